@@ -1,0 +1,63 @@
+# Target-specific settings: which half of the platform seam is compiled, what it links, and
+# on Windows the shared GCC runtime that every module must use.
+
+add_library(hwprobe_warnings INTERFACE)
+target_compile_options(hwprobe_warnings INTERFACE -Wall -Wextra)
+
+if(WIN32)
+    set(HWPROBE_PLATFORM win32)
+    # hwprobe.dll, adapterscan.dll: Windows modules carry no "lib" prefix.
+    set(CMAKE_SHARED_LIBRARY_PREFIX "")
+    set(HWPROBE_PLATFORM_LIBS)
+    # C99 printf/scanf semantics from mingw-w64 instead of the old system runtime's.
+    add_compile_definitions(__USE_MINGW_ANSI_STDIO=1 WIN32_LEAN_AND_MEAN NOMINMAX)
+
+    # One unwinder for all modules: an exception thrown in a plug-in has to cross into
+    # hwprobe.dll, which only works when every module uses the shared libgcc/libstdc++.
+    set(HWPROBE_RUNTIME_DLLS)
+    foreach(dll libstdc++-6.dll libgcc_s_dw2-1.dll libwinpthread-1.dll)
+        execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${dll}
+                        OUTPUT_VARIABLE found OUTPUT_STRIP_TRAILING_WHITESPACE)
+        if(NOT IS_ABSOLUTE "${found}" OR NOT EXISTS "${found}")
+            find_file(found_${dll} ${dll} PATHS /usr/i686-w64-mingw32/lib
+                      /usr/lib/gcc/i686-w64-mingw32/12-posix NO_DEFAULT_PATH REQUIRED)
+            set(found ${found_${dll}})
+        endif()
+        list(APPEND HWPROBE_RUNTIME_DLLS ${found})
+    endforeach()
+    set(HWPROBE_RUNTIME_DLLS ${HWPROBE_RUNTIME_DLLS} CACHE INTERNAL "")
+    file(COPY ${HWPROBE_RUNTIME_DLLS} DESTINATION ${CMAKE_BINARY_DIR}/bin)
+
+    function(hwprobe_link_runtime target)
+        target_link_options(${target} PRIVATE -shared-libgcc)
+    endfunction()
+else()
+    set(HWPROBE_PLATFORM posix)
+    find_package(SQLite3 REQUIRED)
+    set(HWPROBE_PLATFORM_LIBS ${CMAKE_DL_LIBS} pthread SQLite::SQLite3)
+    set(HWPROBE_RUNTIME_DLLS "" CACHE INTERNAL "")
+
+    function(hwprobe_link_runtime target)
+    endfunction()
+endif()
+
+# Lays a program out in its own folder with what it needs beside it (the runtime DLLs on
+# Windows), for tests that depend on the host program's directory.
+function(hwprobe_copy_runtime_to dir)
+    file(MAKE_DIRECTORY ${dir})
+    if(HWPROBE_RUNTIME_DLLS)
+        file(COPY ${HWPROBE_RUNTIME_DLLS} DESTINATION ${dir})
+    endif()
+endfunction()
+
+# Header-only libraries of the host command. Their include folder is linked into the build
+# tree, so that a cross build sees them without seeing the rest of the host's /usr/include.
+set(HWPROBE_THIRDPARTY_INCLUDE ${CMAKE_BINARY_DIR}/thirdparty-include)
+file(MAKE_DIRECTORY ${HWPROBE_THIRDPARTY_INCLUDE})
+foreach(dir CLI nlohmann)
+    if(EXISTS /usr/include/${dir} AND NOT EXISTS ${HWPROBE_THIRDPARTY_INCLUDE}/${dir})
+        file(CREATE_LINK /usr/include/${dir} ${HWPROBE_THIRDPARTY_INCLUDE}/${dir} SYMBOLIC)
+    endif()
+endforeach()
+add_library(hwprobe_thirdparty INTERFACE)
+target_include_directories(hwprobe_thirdparty SYSTEM INTERFACE ${HWPROBE_THIRDPARTY_INCLUDE})

@@ -1,0 +1,27 @@
+# GoogleTest is built from source with the project's compiler, so the same tests build for
+# both targets (the cross build cannot use the host's prebuilt libgtest).
+
+function(hwprobe_enable_googletest)
+    if(TARGET gtest)
+        return()
+    endif()
+    set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+    set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
+    set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
+    add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+endfunction()
+
+# hwprobe_add_test(name SOURCES ... [LIBS ...] [LABELS ...])
+# One test program, run by CTest as one test (under Wine on the windows target).
+function(hwprobe_add_test name)
+    cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+    hwprobe_enable_googletest()
+    add_executable(${name} ${T_SOURCES})
+    target_link_libraries(${name} PRIVATE GTest::gmock_main hwprobe_warnings ${T_LIBS})
+    hwprobe_link_runtime(${name})
+    if(NOT T_LABELS)
+        set(T_LABELS unit)
+    endif()
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}" TIMEOUT 600)
+endfunction()

@@ -1,0 +1,95 @@
+#include "common/src/base/memory/HeapAllocator.h"
+
+#include "common/src/base/memory/MemoryCategory.h"
+#include "platform/ScopedLock.h"
+
+#include <cstdlib>
+
+namespace vek
+{
+
+HeapAllocator::HeapAllocator()
+{
+    lock.Initialize();
+}
+
+HeapAllocator::~HeapAllocator()
+{
+    lock.Destroy();
+}
+
+void* HeapAllocator::Malloc(uint32_t size)
+{
+    platform::ScopedLock hold(lock);
+    return std::malloc(size);
+}
+
+void HeapAllocator::Free(void* p)
+{
+    platform::ScopedLock hold(lock);
+    std::free(p);
+}
+
+void HeapAllocator::FreeAll()
+{
+}
+
+void* HeapAllocator::Realloc(void* p, uint32_t size)
+{
+    platform::ScopedLock hold(lock);
+    return std::realloc(p, size);
+}
+
+void HeapAllocator::DumpStatistics(uint32_t, const uint32_t*, const uint32_t*, DebuggerStream*,
+                                   const char*)
+{
+}
+
+bool HeapAllocator::Validate()
+{
+    platform::ScopedLock hold(lock);
+    return true;
+}
+
+bool HeapAllocator::ValidatePointer(void*)
+{
+    platform::ScopedLock hold(lock);
+    return true;
+}
+
+uint32_t HeapAllocator::GetMaxAllocSize()
+{
+    return 0xFFFFFFFFu;
+}
+
+int HeapAllocator::GetCategory()
+{
+    return GetMemoryCategory();
+}
+
+void* HeapAllocator::MallocDebug(uint32_t size, uint32_t, const char*, unsigned long)
+{
+    return Malloc(size);
+}
+
+void* HeapAllocator::ReallocDebug(void* p, uint32_t size, uint32_t, const char*, unsigned long)
+{
+    return Realloc(p, size);
+}
+
+void HeapAllocator::FreeDebug(void* p, const char*, unsigned long)
+{
+    Free(p);
+}
+
+void* HeapAllocator::MoveTo(Allocator*, void*, uint32_t)
+{
+    return nullptr;
+}
+
+void* HeapAllocator::MoveToDebug(Allocator*, void*, uint32_t, uint32_t, const char*, unsigned long)
+{
+    return nullptr;
+}
+
+} // namespace vek

@@ -1,0 +1,169 @@
+#include "detection/Application.h"
+
+#include "detection/DetectionFailedException.h"
+#include "detection/ResultDBException.h"
+#include "log/FileLogOutput.h"
+
+namespace Detection
+{
+namespace
+{
+const char* const Category = "Detection::Application";
+}
+
+Application::Application() : resultDatabase(&builtInDatabase), defaultLogOutput(nullptr)
+{
+    testManager.SetLogger(&logger);
+    interpreterManager.SetLogger(&logger);
+}
+
+Application::~Application()
+{
+    // Members go in reverse order afterwards: logger, interpreter manager, test manager,
+    // database. The default output must go first, while nothing can log to it.
+    delete defaultLogOutput;
+    defaultLogOutput = nullptr;
+}
+
+void Application::Fail(const Exception& failure)
+{
+    logger.Log(Log::LevelError, Category, "Detection failed!");
+    logger.Log(Log::LevelError, Category, "%s", failure.GetErrorMsg());
+    throw DetectionFailedException(failure.GetErrorMsg());
+}
+
+void Application::Run()
+{
+    try
+    {
+        logger.LogInfo(Category, "Clearing result database.");
+        resultDatabase->Clear();
+        logger.LogInfo(Category, "Running tests...");
+        testManager.RunTests(resultDatabase);
+        logger.LogInfo(Category, "Finished running tests.");
+        logger.LogInfo(Category, "Interpreting results...");
+        interpreterManager.InterpretResults(resultDatabase);
+        logger.LogInfo(Category, "Finished interpretation.");
+    }
+    catch (const ResultDBException& failure)
+    {
+        logger.Log(Log::LevelWarning, Category,
+                   "This exception should have been caught in the interpreter!");
+        Fail(failure);
+    }
+    catch (const Exception& failure)
+    {
+        Fail(failure);
+    }
+}
+
+void Application::Save()
+{
+    interpreterManager.SaveResults();
+}
+
+void Application::LoadTestDLLs()
+{
+    try
+    {
+        testManager.LoadTests();
+    }
+    catch (const Exception& failure)
+    {
+        Fail(failure);
+    }
+}
+
+void Application::LoadInterpreterDLLs()
+{
+    try
+    {
+        interpreterManager.LoadInterpreters();
+    }
+    catch (const Exception& failure)
+    {
+        Fail(failure);
+    }
+}
+
+void Application::RegisterInterpreter(IInterpreterDescriptor*)
+{
+    // Interpreters cannot be registered before the interpreter manager loads plug-ins.
+}
+
+void Application::SetResultDatabase(IResultDatabase* database)
+{
+    if (database != nullptr)
+    {
+        resultDatabase = database;
+    }
+}
+
+ParameterList* Application::GetParameterList()
+{
+    return interpreterManager.GetParameterList();
+}
+
+const char* Application::Name()
+{
+    return "Detection";
+}
+
+float Application::Version()
+{
+    return 1.1f;
+}
+
+void Application::AddTestObserver(TestManager::TestObserver* observer)
+{
+    testManager.AddTestObserver(observer);
+}
+
+vek::BasicString Application::Output()
+{
+    return resultDatabase->Dump();
+}
+
+vek::BasicString Application::GetLoadedPluginsInfo()
+{
+    // No plug-in can be registered yet.
+    return vek::BasicString();
+}
+
+void Application::UseDefaultLogOutput(const char* path)
+{
+    if (defaultLogOutput != nullptr)
+    {
+        return;
+    }
+    defaultLogOutput = new FileLogOutput(path, "w+t");
+    logger.AddLogOutput(defaultLogOutput);
+}
+
+void Application::AddLogOutput(Log::ILogOutput* output)
+{
+    logger.AddLogOutput(output);
+}
+
+void Application::RemoveLogOutput(Log::ILogOutput* output)
+{
+    logger.RemoveLogOutput(output);
+}
+
+} // namespace Detection
+
+Detection::IApplication* CreateApplication(Detection::IApplication** slot)
+{
+    ReleaseApplication(slot);
+    *slot = new Detection::Application;
+    return *slot;
+}
+
+void ReleaseApplication(Detection::IApplication** slot)
+{
+    if (*slot != nullptr)
+    {
+        delete *slot;
+        *slot = nullptr;
+    }
+}

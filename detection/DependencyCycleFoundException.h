@@ -1,0 +1,16 @@
+#pragma once
+
+#include "detection/TestManagerException.h"
+#include "detection/ITestDescriptor.h"
+
+namespace Detection
+{
+
+// A test takes part in a dependency cycle.
+class HWPROBE_API DependencyCycleFoundException : public TestManagerException
+{
+public:
+    explicit DependencyCycleFoundException(const ITestDescriptor* test);
+};
+
+} // namespace Detection

@@ -1,0 +1,11 @@
+#include "detection/ITestDLL.h"
+
+namespace Detection
+{
+
+unsigned int ITestDLL::GetAPIVersion() const
+{
+    return PluginManagerAPI::PluginAPIVersion;
+}
+
+} // namespace Detection

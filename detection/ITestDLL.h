@@ -1,0 +1,15 @@
+#pragma once
+
+#include "pluginmanager/IPluginDLL.h"
+
+namespace Detection
+{
+
+// Interface object of a test module; reports the version this framework was built with.
+class HWPROBE_API ITestDLL : public PluginManagerAPI::IPluginDLL
+{
+public:
+    unsigned int GetAPIVersion() const override;
+};
+
+} // namespace Detection

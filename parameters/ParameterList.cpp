@@ -1,0 +1,5 @@
+#include "parameters/ParameterList.h"
+
+ParameterList::ParameterList() = default;
+
+ParameterList::~ParameterList() = default;

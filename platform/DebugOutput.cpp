@@ -1,0 +1,60 @@
+#include "platform/DebugOutput.h"
+
+#include "platform/DebugOutputSink.h"
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace platform
+{
+namespace
+{
+// Constant-initialised: no static constructor runs for these.
+std::atomic<DebugOutputHandler> installedHandler{nullptr};
+std::atomic<void*> installedContext{nullptr};
+
+void WriteToConfiguredSink(const char* text)
+{
+    const char* target = std::getenv("HWPROBE_DEBUG_OUTPUT");
+    if (target == nullptr || *target == '\0')
+    {
+        return;
+    }
+    if (std::strcmp(target, "stderr") == 0)
+    {
+        std::fputs(text, stderr);
+        std::fflush(stderr);
+        return;
+    }
+    // Opened per text so that nothing stays open across the library's unload.
+    if (FILE* file = std::fopen(target, "a"))
+    {
+        std::fputs(text, file);
+        std::fclose(file);
+    }
+}
+} // namespace
+
+void WriteDebugOutput(const char* text)
+{
+    if (text == nullptr)
+    {
+        return;
+    }
+    WriteToSystemDebugger(text);
+    WriteToConfiguredSink(text);
+    if (DebugOutputHandler handler = installedHandler.load())
+    {
+        handler(text, installedContext.load());
+    }
+}
+
+void SetDebugOutputHandler(DebugOutputHandler handler, void* context)
+{
+    installedContext.store(context);
+    installedHandler.store(handler);
+}
+
+} // namespace platform

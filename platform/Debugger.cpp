@@ -1,0 +1,16 @@
+#include "platform/Debugger.h"
+
+#include "platform/SystemDebugBreak.h"
+
+namespace platform
+{
+
+void BreakIntoDebugger()
+{
+    if (IsDebuggerAttached())
+    {
+        SystemDebugBreak();
+    }
+}
+
+} // namespace platform

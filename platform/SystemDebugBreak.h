@@ -1,0 +1,9 @@
+#pragma once
+
+namespace platform
+{
+
+// Raises the platform's breakpoint trap unconditionally.
+void SystemDebugBreak();
+
+} // namespace platform

@@ -1,0 +1,364 @@
+#include "results/ResultDatabase.h"
+
+#include "detection/ResultIndexOutOfBoundException.h"
+#include "detection/ResultNotFoundException.h"
+
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+namespace Detection
+{
+namespace
+{
+// Formats a key into a buffer of the format's length plus `extra` bytes. False when the key
+// does not fit with its NUL.
+bool FormatKey(const char* keyFormat, size_t extra, va_list* args, vek::BasicString& key)
+{
+    const size_t size = std::strlen(keyFormat) + extra;
+    std::unique_ptr<char[]> buffer(new char[size]);
+    va_list copy;
+    va_copy(copy, *args);
+    const int length = std::vsnprintf(buffer.get(), size, keyFormat, copy);
+    va_end(copy);
+    if (length < 0 || static_cast<size_t>(length) >= size)
+    {
+        return false;
+    }
+    key.assign(buffer.get(), static_cast<size_t>(length));
+    return true;
+}
+
+const size_t TextKeyRoom = 512;
+const size_t ListKeyRoom = 256;
+} // namespace
+
+ResultDatabase::ResultDatabase() = default;
+ResultDatabase::ResultDatabase(const ResultDatabase& other) = default;
+ResultDatabase& ResultDatabase::operator=(const ResultDatabase& other) = default;
+ResultDatabase::~ResultDatabase() = default;
+
+void ResultDatabase::Clear()
+{
+    results.clear();
+}
+
+void ResultDatabase::AddText(const char* keyFormat, const char* text, va_list* args)
+{
+    vek::BasicString key;
+    if (!FormatKey(keyFormat, TextKeyRoom, args, key))
+    {
+        return;
+    }
+    for (char& c : key)
+    {
+        if (c >= 'A' && c <= 'Z')
+        {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    results[key].Add(text);
+}
+
+const DoubleZeroString* ResultDatabase::Find(const char* keyFormat, size_t extra, va_list* args,
+                                             vek::BasicString& key, bool& fits) const
+{
+    fits = FormatKey(keyFormat, extra, args, key);
+    if (!fits)
+    {
+        return nullptr;
+    }
+    auto found = results.find(key);
+    return found != results.end() ? &found->second : nullptr;
+}
+
+vek::BasicString ResultDatabase::GetText(const char* keyFormat, uint32_t index,
+                                         va_list* args) const
+{
+    vek::BasicString key;
+    bool fits = false;
+    const DoubleZeroString* values = Find(keyFormat, TextKeyRoom, args, key, fits);
+    if (!fits)
+    {
+        return vek::BasicString();
+    }
+    if (values == nullptr)
+    {
+        throw ResultNotFoundException(key);
+    }
+    if (index >= values->GetCount())
+    {
+        throw ResultIndexOutOfBoundException(index);
+    }
+    return vek::BasicString(values->Get(index), values->Length(index));
+}
+
+void ResultDatabase::AddUChar(const char* keyFormat, uint8_t value, ...)
+{
+    char text[400];
+    std::snprintf(text, sizeof(text), "%" PRIu32, static_cast<uint32_t>(value));
+    va_list args;
+    va_start(args, value);
+    AddText(keyFormat, text, &args);
+    va_end(args);
+}
+
+void ResultDatabase::AddChar(const char* keyFormat, int8_t value, ...)
+{
+    char text[400];
+    std::snprintf(text, sizeof(text), "%" PRId32, static_cast<int32_t>(value));
+    va_list args;
+    va_start(args, value);
+    AddText(keyFormat, text, &args);
+    va_end(args);
+}
+
+void ResultDatabase::AddUShort(const char* keyFormat, uint16_t value, ...)
+{
+    char text[400];
+    std::snprintf(text, sizeof(text), "%" PRIu16, value);
+    va_list args;
+    va_start(args, value);
+    AddText(keyFormat, text, &args);
+    va_end(args);
+}
+
+void ResultDatabase::AddShort(const char* keyFormat, int16_t value, ...)
+{
+    char text[400];
+    std::snprintf(text, sizeof(text), "%" PRId16, value);
+    va_list args;
+    va_start(args, value);
+    AddText(keyFormat, text, &args);
+    va_end(args);
+}
+
+void ResultDatabase::AddULong(const char* keyFormat, uint32_t value, ...)
+{
+    char text[400];
+    std::snprintf(text, sizeof(text), "%" PRIu32, value);
+    va_list args;
+    va_start(args, value);
+    AddText(keyFormat, text, &args);
+    va_end(args);
+}
+
+void ResultDatabase::AddLong(const char* keyFormat, int32_t value, ...)
+{
+    char text[400];
+    std::snprintf(text, sizeof(text), "%" PRId32, value);
+    va_list args;
+    va_start(args, value);
+    AddText(keyFormat, text, &args);
+    va_end(args);
+}
+
+void ResultDatabase::AddUInt64(const char* keyFormat, uint64_t value, ...)
+{
+    char text[400];
+    std::snprintf(text, sizeof(text), "%" PRIu64, value);
+    va_list args;
+    va_start(args, value);
+    AddText(keyFormat, text, &args);
+    va_end(args);
+}
+
+void ResultDatabase::AddInt64(const char* keyFormat, int64_t value, ...)
+{
+    char text[400];
+    std::snprintf(text, sizeof(text), "%" PRId64, value);
+    va_list args;
+    va_start(args, value);
+    AddText(keyFormat, text, &args);
+    va_end(args);
+}
+
+void ResultDatabase::AddFloat(const char* keyFormat, float value, ...)
+{
+    char text[400];
+    std::snprintf(text, sizeof(text), "%.10g", static_cast<double>(value));
+    va_list args;
+    va_start(args, value);
+    AddText(keyFormat, text, &args);
+    va_end(args);
+}
+
+void ResultDatabase::AddDouble(const char* keyFormat, double value, ...)
+{
+    char text[400];
+    std::snprintf(text, sizeof(text), "%.20g", value);
+    va_list args;
+    va_start(args, value);
+    AddText(keyFormat, text, &args);
+    va_end(args);
+}
+
+void ResultDatabase::AddBool(const char* keyFormat, bool value, ...)
+{
+    va_list args;
+    va_start(args, value);
+    AddText(keyFormat, value ? "true" : "false", &args);
+    va_end(args);
+}
+
+void ResultDatabase::AddString(const char* keyFormat, const char* value, ...)
+{
+    va_list args;
+    va_start(args, value);
+    AddText(keyFormat, value, &args);
+    va_end(args);
+}
+
+uint8_t ResultDatabase::GetUChar(const char* keyFormat, uint32_t index, ...) const
+{
+    va_list args;
+    va_start(args, index);
+    const vek::BasicString text = GetText(keyFormat, index, &args);
+    va_end(args);
+    return static_cast<uint8_t>(std::strtoul(text.c_str(), nullptr, 10));
+}
+
+int8_t ResultDatabase::GetChar(const char* keyFormat, uint32_t index, ...) const
+{
+    va_list args;
+    va_start(args, index);
+    const vek::BasicString text = GetText(keyFormat, index, &args);
+    va_end(args);
+    return static_cast<int8_t>(std::strtol(text.c_str(), nullptr, 10));
+}
+
+uint16_t ResultDatabase::GetUShort(const char* keyFormat, uint32_t index, ...) const
+{
+    va_list args;
+    va_start(args, index);
+    const vek::BasicString text = GetText(keyFormat, index, &args);
+    va_end(args);
+    return static_cast<uint16_t>(std::strtoul(text.c_str(), nullptr, 10));
+}
+
+int16_t ResultDatabase::GetShort(const char* keyFormat, uint32_t index, ...) const
+{
+    va_list args;
+    va_start(args, index);
+    const vek::BasicString text = GetText(keyFormat, index, &args);
+    va_end(args);
+    return static_cast<int16_t>(std::strtol(text.c_str(), nullptr, 10));
+}
+
+uint32_t ResultDatabase::GetULong(const char* keyFormat, uint32_t index, ...) const
+{
+    va_list args;
+    va_start(args, index);
+    const vek::BasicString text = GetText(keyFormat, index, &args);
+    va_end(args);
+    return static_cast<uint32_t>(std::strtoul(text.c_str(), nullptr, 10));
+}
+
+int32_t ResultDatabase::GetLong(const char* keyFormat, uint32_t index, ...) const
+{
+    va_list args;
+    va_start(args, index);
+    const vek::BasicString text = GetText(keyFormat, index, &args);
+    va_end(args);
+    return static_cast<int32_t>(std::strtol(text.c_str(), nullptr, 10));
+}
+
+uint64_t ResultDatabase::GetUInt64(const char* keyFormat, uint32_t index, ...) const
+{
+    va_list args;
+    va_start(args, index);
+    const vek::BasicString text = GetText(keyFormat, index, &args);
+    va_end(args);
+    return static_cast<uint64_t>(std::strtoull(text.c_str(), nullptr, 10));
+}
+
+int64_t ResultDatabase::GetInt64(const char* keyFormat, uint32_t index, ...) const
+{
+    va_list args;
+    va_start(args, index);
+    const vek::BasicString text = GetText(keyFormat, index, &args);
+    va_end(args);
+    return static_cast<int64_t>(std::strtoll(text.c_str(), nullptr, 10));
+}
+
+float ResultDatabase::GetFloat(const char* keyFormat, uint32_t index, ...) const
+{
+    va_list args;
+    va_start(args, index);
+    const vek::BasicString text = GetText(keyFormat, index, &args);
+    va_end(args);
+    return std::strtof(text.c_str(), nullptr);
+}
+
+double ResultDatabase::GetDouble(const char* keyFormat, uint32_t index, ...) const
+{
+    va_list args;
+    va_start(args, index);
+    const vek::BasicString text = GetText(keyFormat, index, &args);
+    va_end(args);
+    return std::strtod(text.c_str(), nullptr);
+}
+
+bool ResultDatabase::GetBool(const char* keyFormat, uint32_t index, ...) const
+{
+    va_list args;
+    va_start(args, index);
+    const vek::BasicString text = GetText(keyFormat, index, &args);
+    va_end(args);
+    return text == "true";
+}
+
+vek::BasicString ResultDatabase::GetString(const char* keyFormat, uint32_t index, ...) const
+{
+    va_list args;
+    va_start(args, index);
+    const vek::BasicString text = GetText(keyFormat, index, &args);
+    va_end(args);
+    return text;
+}
+
+DoubleZeroString ResultDatabase::GetValues(const char* keyFormat, ...) const
+{
+    va_list args;
+    va_start(args, keyFormat);
+    vek::BasicString key;
+    bool fits = false;
+    const DoubleZeroString* values = Find(keyFormat, ListKeyRoom, &args, key, fits);
+    va_end(args);
+    if (values == nullptr)
+    {
+        throw ResultNotFoundException(key);
+    }
+    return *values;
+}
+
+uint32_t ResultDatabase::GetCount(const char* keyFormat, ...) const
+{
+    va_list args;
+    va_start(args, keyFormat);
+    vek::BasicString key;
+    bool fits = false;
+    const DoubleZeroString* values = Find(keyFormat, ListKeyRoom, &args, key, fits);
+    va_end(args);
+    return values != nullptr ? values->GetCount() : 0;
+}
+
+vek::BasicString ResultDatabase::Dump() const
+{
+    vek::BasicString dump;
+    for (const auto& entry : results)
+    {
+        for (unsigned int i = 0; i < entry.second.GetCount(); ++i)
+        {
+            dump += entry.first;
+            dump += '\t';
+            dump.append(entry.second.Get(i), entry.second.Length(i));
+            dump += '\n';
+        }
+    }
+    return dump;
+}
+
+} // namespace Detection

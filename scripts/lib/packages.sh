@@ -1,0 +1,35 @@
+# Shared by the scripts: installs the Debian packages a step needs when run as root, or names
+# them and stops otherwise.
+
+missing_packages() {
+    local pkg
+    for pkg in "$@"; do
+        if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
+            printf '%s\n' "$pkg"
+        fi
+    done
+}
+
+require_packages() {
+    local missing
+    missing=$(missing_packages "$@")
+    [ -z "$missing" ] && return 0
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "Missing packages (run as root to install them, or: sudo apt-get install $(echo $missing)):" >&2
+        echo "$missing" | sed 's/^/  /' >&2
+        exit 1
+    fi
+    if echo "$missing" | grep -q ':i386$' && ! dpkg --print-foreign-architectures | grep -qx i386; then
+        dpkg --add-architecture i386
+    fi
+    echo "Installing: $(echo $missing)" >&2
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -q >&2
+    # shellcheck disable=SC2086
+    apt-get install -y -q --no-install-recommends $missing >&2
+}
+
+# What the native build and the host command need.
+LINUX_PACKAGES="cmake ninja-build g++ libsqlite3-dev libcli11-dev nlohmann-json3-dev libgtest-dev libbenchmark-dev"
+# The cross build, Wine with 32-bit support, and a display for Wine's Direct3D 9.
+WINDOWS_PACKAGES="g++-mingw-w64-i686-posix mingw-w64-i686-dev wine wine32:i386 xvfb xauth libgl1-mesa-dri:i386 libgl1:i386 libglx-mesa0:i386"

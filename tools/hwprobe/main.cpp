@@ -1,0 +1,100 @@
+// hwprobe: runs a detection on this machine with the plug-ins found beside the program and
+// prints what it found.
+
+#include "detection/DetectionFailedException.h"
+#include "detection/IApplication.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <string>
+
+namespace
+{
+
+const int ExitFailure = 1;
+const int ExitUsage = 2;
+
+// Owns the framework object for the length of a command.
+class ApplicationHandle
+{
+public:
+    ApplicationHandle() { CreateApplication(&application); }
+    ~ApplicationHandle() { ReleaseApplication(&application); }
+    ApplicationHandle(const ApplicationHandle&) = delete;
+    ApplicationHandle& operator=(const ApplicationHandle&) = delete;
+
+    Detection::IApplication* operator->() const { return application; }
+
+private:
+    Detection::IApplication* application = nullptr;
+};
+
+void PrintVersion()
+{
+    ApplicationHandle application;
+    std::printf("%s %g\n", application->Name(), static_cast<double>(application->Version()));
+}
+
+int Detect(const std::string& logPath)
+{
+    ApplicationHandle application;
+    if (!logPath.empty())
+    {
+        application->UseDefaultLogOutput(logPath.c_str());
+    }
+    try
+    {
+        application->LoadTestDLLs();
+        application->LoadInterpreterDLLs();
+        application->Run();
+    }
+    catch (const Detection::DetectionFailedException& failure)
+    {
+        std::fprintf(stderr, "hwprobe: detection failed: %s\n", failure.GetErrorMsg());
+        return ExitFailure;
+    }
+    const vek::BasicString output = application->Output();
+    std::fwrite(output.data(), 1, output.size(), stdout);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    CLI::App app{"Detects what this machine can do and prints the results."};
+    app.name("hwprobe");
+    bool version = false;
+    app.add_flag("--version", version, "Print the framework's name and version");
+
+    std::string logPath;
+    CLI::App* detect = app.add_subcommand("detect", "Run a detection and print its results");
+    detect->add_option("--log", logPath, "Write the detection log to FILE")->type_name("FILE");
+
+    try
+    {
+        app.parse(argc, argv);
+    }
+    catch (const CLI::CallForHelp& help)
+    {
+        return app.exit(help);
+    }
+    catch (const CLI::ParseError& error)
+    {
+        std::fprintf(stderr, "hwprobe: %s\n\n%s", error.what(), app.help().c_str());
+        return ExitUsage;
+    }
+
+    if (version)
+    {
+        PrintVersion();
+        return 0;
+    }
+    if (detect->parsed())
+    {
+        return Detect(logPath);
+    }
+    std::fprintf(stderr, "%s", app.help().c_str());
+    return ExitUsage;
+}
