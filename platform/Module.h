@@ -17,7 +17,7 @@ HWPROBE_API ModuleHandle LoadModule(const char* path);
 // Looks up an export by name; null when absent.
 HWPROBE_API void* FindModuleSymbol(ModuleHandle module, const char* name);
 
-HWPROBE_API void FreeModule(ModuleHandle module);
+HWPROBE_API void UnloadModule(ModuleHandle module);
 
 // Full path of a loaded module's file; empty when unknown.
 HWPROBE_API std::string GetModulePath(ModuleHandle module);

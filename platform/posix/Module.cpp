@@ -16,7 +16,7 @@ void* FindModuleSymbol(ModuleHandle module, const char* name)
     return dlsym(module, name);
 }
 
-void FreeModule(ModuleHandle module)
+void UnloadModule(ModuleHandle module)
 {
     if (module != nullptr)
     {

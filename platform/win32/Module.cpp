@@ -15,7 +15,7 @@ void* FindModuleSymbol(ModuleHandle module, const char* name)
     return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(module), name));
 }
 
-void FreeModule(ModuleHandle module)
+void UnloadModule(ModuleHandle module)
 {
     if (module != nullptr)
     {
