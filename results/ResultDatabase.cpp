@@ -2,10 +2,9 @@
 
 #include "detection/ResultIndexOutOfBoundException.h"
 #include "detection/ResultNotFoundException.h"
+#include "results/ValueText.h"
 
-#include <cinttypes>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -74,8 +73,7 @@ const DoubleZeroString* ResultDatabase::Find(const char* keyFormat, size_t extra
     return found != results.end() ? &found->second : nullptr;
 }
 
-vek::BasicString ResultDatabase::GetText(const char* keyFormat, uint32_t index,
-                                         va_list* args) const
+vek::BasicString ResultDatabase::GetText(const char* keyFormat, uint32_t index, va_list* args) const
 {
     vek::BasicString key;
     bool fits = false;
@@ -97,8 +95,8 @@ vek::BasicString ResultDatabase::GetText(const char* keyFormat, uint32_t index,
 
 void ResultDatabase::AddUChar(const char* keyFormat, uint8_t value, ...)
 {
-    char text[400];
-    std::snprintf(text, sizeof(text), "%" PRIu32, static_cast<uint32_t>(value));
+    char text[4];
+    ValueText::FormatUnsigned(text, sizeof(text), value);
     va_list args;
     va_start(args, value);
     AddText(keyFormat, text, &args);
@@ -107,8 +105,8 @@ void ResultDatabase::AddUChar(const char* keyFormat, uint8_t value, ...)
 
 void ResultDatabase::AddChar(const char* keyFormat, int8_t value, ...)
 {
-    char text[400];
-    std::snprintf(text, sizeof(text), "%" PRId32, static_cast<int32_t>(value));
+    char text[5];
+    ValueText::FormatSigned(text, sizeof(text), value);
     va_list args;
     va_start(args, value);
     AddText(keyFormat, text, &args);
@@ -117,8 +115,8 @@ void ResultDatabase::AddChar(const char* keyFormat, int8_t value, ...)
 
 void ResultDatabase::AddUShort(const char* keyFormat, uint16_t value, ...)
 {
-    char text[400];
-    std::snprintf(text, sizeof(text), "%" PRIu16, value);
+    char text[6];
+    ValueText::FormatUnsigned(text, sizeof(text), value);
     va_list args;
     va_start(args, value);
     AddText(keyFormat, text, &args);
@@ -127,8 +125,8 @@ void ResultDatabase::AddUShort(const char* keyFormat, uint16_t value, ...)
 
 void ResultDatabase::AddShort(const char* keyFormat, int16_t value, ...)
 {
-    char text[400];
-    std::snprintf(text, sizeof(text), "%" PRId16, value);
+    char text[7];
+    ValueText::FormatSigned(text, sizeof(text), value);
     va_list args;
     va_start(args, value);
     AddText(keyFormat, text, &args);
@@ -137,8 +135,8 @@ void ResultDatabase::AddShort(const char* keyFormat, int16_t value, ...)
 
 void ResultDatabase::AddULong(const char* keyFormat, uint32_t value, ...)
 {
-    char text[400];
-    std::snprintf(text, sizeof(text), "%" PRIu32, value);
+    char text[11];
+    ValueText::FormatUnsigned(text, sizeof(text), value);
     va_list args;
     va_start(args, value);
     AddText(keyFormat, text, &args);
@@ -147,8 +145,8 @@ void ResultDatabase::AddULong(const char* keyFormat, uint32_t value, ...)
 
 void ResultDatabase::AddLong(const char* keyFormat, int32_t value, ...)
 {
-    char text[400];
-    std::snprintf(text, sizeof(text), "%" PRId32, value);
+    char text[12];
+    ValueText::FormatSigned(text, sizeof(text), value);
     va_list args;
     va_start(args, value);
     AddText(keyFormat, text, &args);
@@ -157,8 +155,8 @@ void ResultDatabase::AddLong(const char* keyFormat, int32_t value, ...)
 
 void ResultDatabase::AddUInt64(const char* keyFormat, uint64_t value, ...)
 {
-    char text[400];
-    std::snprintf(text, sizeof(text), "%" PRIu64, value);
+    char text[21];
+    ValueText::FormatUnsigned(text, sizeof(text), value);
     va_list args;
     va_start(args, value);
     AddText(keyFormat, text, &args);
@@ -167,8 +165,8 @@ void ResultDatabase::AddUInt64(const char* keyFormat, uint64_t value, ...)
 
 void ResultDatabase::AddInt64(const char* keyFormat, int64_t value, ...)
 {
-    char text[400];
-    std::snprintf(text, sizeof(text), "%" PRId64, value);
+    char text[22];
+    ValueText::FormatSigned(text, sizeof(text), value);
     va_list args;
     va_start(args, value);
     AddText(keyFormat, text, &args);
@@ -177,8 +175,8 @@ void ResultDatabase::AddInt64(const char* keyFormat, int64_t value, ...)
 
 void ResultDatabase::AddFloat(const char* keyFormat, float value, ...)
 {
-    char text[400];
-    std::snprintf(text, sizeof(text), "%.10g", static_cast<double>(value));
+    char text[57];
+    ValueText::FormatGeneral(text, sizeof(text), static_cast<double>(value), 10);
     va_list args;
     va_start(args, value);
     AddText(keyFormat, text, &args);
@@ -187,8 +185,8 @@ void ResultDatabase::AddFloat(const char* keyFormat, float value, ...)
 
 void ResultDatabase::AddDouble(const char* keyFormat, double value, ...)
 {
-    char text[400];
-    std::snprintf(text, sizeof(text), "%.20g", value);
+    char text[327];
+    ValueText::FormatGeneral(text, sizeof(text), value, 20);
     va_list args;
     va_start(args, value);
     AddText(keyFormat, text, &args);
@@ -211,13 +209,14 @@ void ResultDatabase::AddString(const char* keyFormat, const char* value, ...)
     va_end(args);
 }
 
+// The 8- and 16-bit gets keep the low bits of a 32-bit scan: "300" reads as 44 in a UChar.
 uint8_t ResultDatabase::GetUChar(const char* keyFormat, uint32_t index, ...) const
 {
     va_list args;
     va_start(args, index);
     const vek::BasicString text = GetText(keyFormat, index, &args);
     va_end(args);
-    return static_cast<uint8_t>(std::strtoul(text.c_str(), nullptr, 10));
+    return static_cast<uint8_t>(ValueText::ScanUnsigned32(text.data(), text.size()));
 }
 
 int8_t ResultDatabase::GetChar(const char* keyFormat, uint32_t index, ...) const
@@ -226,7 +225,7 @@ int8_t ResultDatabase::GetChar(const char* keyFormat, uint32_t index, ...) const
     va_start(args, index);
     const vek::BasicString text = GetText(keyFormat, index, &args);
     va_end(args);
-    return static_cast<int8_t>(std::strtol(text.c_str(), nullptr, 10));
+    return static_cast<int8_t>(ValueText::ScanSigned32(text.data(), text.size()));
 }
 
 uint16_t ResultDatabase::GetUShort(const char* keyFormat, uint32_t index, ...) const
@@ -235,7 +234,7 @@ uint16_t ResultDatabase::GetUShort(const char* keyFormat, uint32_t index, ...) c
     va_start(args, index);
     const vek::BasicString text = GetText(keyFormat, index, &args);
     va_end(args);
-    return static_cast<uint16_t>(std::strtoul(text.c_str(), nullptr, 10));
+    return static_cast<uint16_t>(ValueText::ScanUnsigned32(text.data(), text.size()));
 }
 
 int16_t ResultDatabase::GetShort(const char* keyFormat, uint32_t index, ...) const
@@ -244,7 +243,7 @@ int16_t ResultDatabase::GetShort(const char* keyFormat, uint32_t index, ...) con
     va_start(args, index);
     const vek::BasicString text = GetText(keyFormat, index, &args);
     va_end(args);
-    return static_cast<int16_t>(std::strtol(text.c_str(), nullptr, 10));
+    return static_cast<int16_t>(ValueText::ScanSigned32(text.data(), text.size()));
 }
 
 uint32_t ResultDatabase::GetULong(const char* keyFormat, uint32_t index, ...) const
@@ -253,7 +252,7 @@ uint32_t ResultDatabase::GetULong(const char* keyFormat, uint32_t index, ...) co
     va_start(args, index);
     const vek::BasicString text = GetText(keyFormat, index, &args);
     va_end(args);
-    return static_cast<uint32_t>(std::strtoul(text.c_str(), nullptr, 10));
+    return ValueText::ScanUnsigned32(text.data(), text.size());
 }
 
 int32_t ResultDatabase::GetLong(const char* keyFormat, uint32_t index, ...) const
@@ -262,7 +261,7 @@ int32_t ResultDatabase::GetLong(const char* keyFormat, uint32_t index, ...) cons
     va_start(args, index);
     const vek::BasicString text = GetText(keyFormat, index, &args);
     va_end(args);
-    return static_cast<int32_t>(std::strtol(text.c_str(), nullptr, 10));
+    return ValueText::ScanSigned32(text.data(), text.size());
 }
 
 uint64_t ResultDatabase::GetUInt64(const char* keyFormat, uint32_t index, ...) const
@@ -271,7 +270,7 @@ uint64_t ResultDatabase::GetUInt64(const char* keyFormat, uint32_t index, ...) c
     va_start(args, index);
     const vek::BasicString text = GetText(keyFormat, index, &args);
     va_end(args);
-    return static_cast<uint64_t>(std::strtoull(text.c_str(), nullptr, 10));
+    return ValueText::ScanUnsigned64(text.data(), text.size());
 }
 
 int64_t ResultDatabase::GetInt64(const char* keyFormat, uint32_t index, ...) const
@@ -280,7 +279,7 @@ int64_t ResultDatabase::GetInt64(const char* keyFormat, uint32_t index, ...) con
     va_start(args, index);
     const vek::BasicString text = GetText(keyFormat, index, &args);
     va_end(args);
-    return static_cast<int64_t>(std::strtoll(text.c_str(), nullptr, 10));
+    return ValueText::ScanSigned64(text.data(), text.size());
 }
 
 float ResultDatabase::GetFloat(const char* keyFormat, uint32_t index, ...) const
@@ -289,7 +288,7 @@ float ResultDatabase::GetFloat(const char* keyFormat, uint32_t index, ...) const
     va_start(args, index);
     const vek::BasicString text = GetText(keyFormat, index, &args);
     va_end(args);
-    return std::strtof(text.c_str(), nullptr);
+    return ValueText::ScanFloat(text.data(), text.size());
 }
 
 double ResultDatabase::GetDouble(const char* keyFormat, uint32_t index, ...) const
@@ -298,7 +297,7 @@ double ResultDatabase::GetDouble(const char* keyFormat, uint32_t index, ...) con
     va_start(args, index);
     const vek::BasicString text = GetText(keyFormat, index, &args);
     va_end(args);
-    return std::strtod(text.c_str(), nullptr);
+    return ValueText::ScanDouble(text.data(), text.size());
 }
 
 bool ResultDatabase::GetBool(const char* keyFormat, uint32_t index, ...) const

@@ -52,10 +52,20 @@ public:
     virtual void AddText(const char* keyFormat, const char* text, va_list* args);
     virtual vek::BasicString GetText(const char* keyFormat, uint32_t index, va_list* args) const;
 
+    // Calls visit(key, values) for every key in key order with its whole list, for a host that
+    // walks the results without parsing the dump (a value may hold tabs and line feeds).
+    template <class Visit> void ForEach(Visit visit) const
+    {
+        for (const auto& entry : results)
+        {
+            visit(entry.first, entry.second);
+        }
+    }
+
 private:
-    using Map = std::map<vek::BasicString, DoubleZeroString, std::less<vek::BasicString>,
-                         vek::ContainerAllocatorGeneralAlloc<
-                             std::pair<const vek::BasicString, DoubleZeroString>>>;
+    using Map = std::map<
+        vek::BasicString, DoubleZeroString, std::less<vek::BasicString>,
+        vek::ContainerAllocatorGeneralAlloc<std::pair<const vek::BasicString, DoubleZeroString>>>;
 
     // The list under the key formatted with `extra` bytes of room past the format's length,
     // looked up exactly as formatted; null when absent or too long. `key` receives the text.
