@@ -14,26 +14,53 @@ namespace
 
 // ---- Formatting -------------------------------------------------------------------------
 
+// Appends to a bounded buffer, always leaving room for the NUL.
+class Writer
+{
+public:
+    Writer(char* text, size_t size) : text(text), size(size) {}
+    ~Writer() { text[at] = '\0'; }
+
+    void Put(char c)
+    {
+        if (at + 1 < size)
+        {
+            text[at++] = c;
+        }
+    }
+    void Put(const char* s, size_t n)
+    {
+        for (size_t i = 0; i < n; ++i)
+        {
+            Put(s[i]);
+        }
+    }
+    void Put(const char* s) { Put(s, std::strlen(s)); }
+
+private:
+    char* text;
+    size_t size;
+    size_t at = 0;
+};
+
 void FormatMagnitude(char* text, size_t size, uint64_t magnitude, bool negative)
 {
-    char digits[21];
+    char digits[20];
     size_t count = 0;
     do
     {
         digits[count++] = static_cast<char>('0' + magnitude % 10);
         magnitude /= 10;
     } while (magnitude != 0);
-    assert(count + (negative ? 2 : 1) <= size);
-    size_t at = 0;
+    Writer out(text, size);
     if (negative)
     {
-        text[at++] = '-';
+        out.Put('-');
     }
     while (count != 0)
     {
-        text[at++] = digits[--count];
+        out.Put(digits[--count]);
     }
-    text[at] = '\0';
 }
 
 // An unsigned integer of up to 2^1024 * 5^1074 in base 10^9, least significant limb first:
@@ -153,35 +180,6 @@ bool RoundDigits(char* digits, size_t count, size_t keep)
     }
     return up;
 }
-
-// Appends to a bounded buffer, always leaving room for the NUL.
-class Writer
-{
-public:
-    Writer(char* text, size_t size) : text(text), size(size) {}
-    ~Writer() { text[at] = '\0'; }
-
-    void Put(char c)
-    {
-        if (at + 1 < size)
-        {
-            text[at++] = c;
-        }
-    }
-    void Put(const char* s, size_t n)
-    {
-        for (size_t i = 0; i < n; ++i)
-        {
-            Put(s[i]);
-        }
-    }
-    void Put(const char* s) { Put(s, std::strlen(s)); }
-
-private:
-    char* text;
-    size_t size;
-    size_t at = 0;
-};
 
 // ---- Scanning ---------------------------------------------------------------------------
 

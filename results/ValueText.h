@@ -12,8 +12,8 @@ namespace Detection
 namespace ValueText
 {
 
-// Plain decimal digits, with a leading '-' when negative. `size` holds the text and its NUL
-// (22 bytes hold every 64-bit value).
+// Plain decimal digits, with a leading '-' when negative. Each writes at most `size` bytes,
+// NUL included (22 bytes hold every 64-bit value).
 void FormatUnsigned(char* text, size_t size, uint64_t value);
 void FormatSigned(char* text, size_t size, int64_t value);
 
