@@ -12,23 +12,53 @@ namespace Detection
 {
 namespace
 {
-// Formats a key into a buffer of the format's length plus `extra` bytes. False when the key
-// does not fit with its NUL.
-bool FormatKey(const char* keyFormat, size_t extra, va_list* args, vek::BasicString& key)
+// A key formatted into a buffer of the format's length plus `room` bytes; it fits only with
+// its NUL. The buffer of an ordinary format is on the stack: a heap block per add or get
+// would cost more than the lookup.
+class KeyText
 {
-    const size_t size = std::strlen(keyFormat) + extra;
-    std::unique_ptr<char[]> buffer(new char[size]);
-    va_list copy;
-    va_copy(copy, *args);
-    const int length = std::vsnprintf(buffer.get(), size, keyFormat, copy);
-    va_end(copy);
-    if (length < 0 || static_cast<size_t>(length) >= size)
+public:
+    KeyText(const char* keyFormat, size_t room, va_list* args)
     {
-        return false;
+        const size_t size = std::strlen(keyFormat) + room;
+        text = local;
+        if (size > sizeof(local))
+        {
+            heap.reset(new char[size]);
+            text = heap.get();
+        }
+        va_list copy;
+        va_copy(copy, *args);
+        const int written = std::vsnprintf(text, size, keyFormat, copy);
+        va_end(copy);
+        fits = written >= 0 && static_cast<size_t>(written) < size;
+        length = fits ? static_cast<size_t>(written) : 0;
     }
-    key.assign(buffer.get(), static_cast<size_t>(length));
-    return true;
-}
+    KeyText(const KeyText&) = delete;
+    KeyText& operator=(const KeyText&) = delete;
+
+    bool Fits() const { return fits; }
+    std::string_view View() const { return std::string_view(text, length); }
+
+    // Stored keys are lower case in ASCII only; other bytes stay as they are.
+    void LowerCase()
+    {
+        for (size_t i = 0; i < length; ++i)
+        {
+            if (text[i] >= 'A' && text[i] <= 'Z')
+            {
+                text[i] = static_cast<char>(text[i] - 'A' + 'a');
+            }
+        }
+    }
+
+private:
+    char local[1024];
+    std::unique_ptr<char[]> heap;
+    char* text;
+    size_t length;
+    bool fits;
+};
 
 const size_t TextKeyRoom = 512;
 const size_t ListKeyRoom = 256;
@@ -44,47 +74,41 @@ void ResultDatabase::Clear()
     results.clear();
 }
 
+const DoubleZeroString* ResultDatabase::Find(std::string_view key) const
+{
+    const auto found = results.find(key);
+    return found != results.end() ? &found->second : nullptr;
+}
+
 void ResultDatabase::AddText(const char* keyFormat, const char* text, va_list* args)
 {
-    vek::BasicString key;
-    if (!FormatKey(keyFormat, TextKeyRoom, args, key))
+    KeyText key(keyFormat, TextKeyRoom, args);
+    if (!key.Fits())
     {
         return;
     }
-    for (char& c : key)
+    key.LowerCase();
+    // The key string is built only for a new key.
+    auto at = results.lower_bound(key.View());
+    if (at == results.end() || results.key_comp()(key.View(), at->first))
     {
-        if (c >= 'A' && c <= 'Z')
-        {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
+        at = results.emplace_hint(at, std::piecewise_construct, std::forward_as_tuple(key.View()),
+                                  std::forward_as_tuple());
     }
-    results[key].Add(text);
-}
-
-const DoubleZeroString* ResultDatabase::Find(const char* keyFormat, size_t extra, va_list* args,
-                                             vek::BasicString& key, bool& fits) const
-{
-    fits = FormatKey(keyFormat, extra, args, key);
-    if (!fits)
-    {
-        return nullptr;
-    }
-    auto found = results.find(key);
-    return found != results.end() ? &found->second : nullptr;
+    at->second.Add(text);
 }
 
 vek::BasicString ResultDatabase::GetText(const char* keyFormat, uint32_t index, va_list* args) const
 {
-    vek::BasicString key;
-    bool fits = false;
-    const DoubleZeroString* values = Find(keyFormat, TextKeyRoom, args, key, fits);
-    if (!fits)
+    const KeyText key(keyFormat, TextKeyRoom, args);
+    if (!key.Fits())
     {
         return vek::BasicString();
     }
+    const DoubleZeroString* values = Find(key.View());
     if (values == nullptr)
     {
-        throw ResultNotFoundException(key);
+        throw ResultNotFoundException(vek::BasicString(key.View()));
     }
     if (index >= values->GetCount())
     {
@@ -322,13 +346,13 @@ DoubleZeroString ResultDatabase::GetValues(const char* keyFormat, ...) const
 {
     va_list args;
     va_start(args, keyFormat);
-    vek::BasicString key;
-    bool fits = false;
-    const DoubleZeroString* values = Find(keyFormat, ListKeyRoom, &args, key, fits);
+    const KeyText key(keyFormat, ListKeyRoom, &args);
     va_end(args);
+    // A key too long for its buffer is treated as absent.
+    const DoubleZeroString* values = key.Fits() ? Find(key.View()) : nullptr;
     if (values == nullptr)
     {
-        throw ResultNotFoundException(key);
+        throw ResultNotFoundException(vek::BasicString(key.View()));
     }
     return *values;
 }
@@ -337,16 +361,24 @@ uint32_t ResultDatabase::GetCount(const char* keyFormat, ...) const
 {
     va_list args;
     va_start(args, keyFormat);
-    vek::BasicString key;
-    bool fits = false;
-    const DoubleZeroString* values = Find(keyFormat, ListKeyRoom, &args, key, fits);
+    const KeyText key(keyFormat, ListKeyRoom, &args);
     va_end(args);
+    const DoubleZeroString* values = key.Fits() ? Find(key.View()) : nullptr;
     return values != nullptr ? values->GetCount() : 0;
 }
 
 vek::BasicString ResultDatabase::Dump() const
 {
+    // Measured first, so that the text is built in one allocation.
+    size_t size = 0;
+    for (const auto& entry : results)
+    {
+        const DoubleZeroString& values = entry.second;
+        size +=
+            (entry.first.size() + 2) * values.GetCount() + values.Size() - 1 - values.GetCount();
+    }
     vek::BasicString dump;
+    dump.reserve(size);
     for (const auto& entry : results)
     {
         for (unsigned int i = 0; i < entry.second.GetCount(); ++i)

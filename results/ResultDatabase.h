@@ -6,6 +6,7 @@
 
 #include <cstdarg>
 #include <map>
+#include <string_view>
 
 namespace Detection
 {
@@ -63,14 +64,18 @@ public:
     }
 
 private:
+    // Unsigned byte order, a prefix first; lookups take the formatted text without copying it.
+    struct KeyOrder
+    {
+        using is_transparent = void;
+        bool operator()(std::string_view a, std::string_view b) const { return a < b; }
+    };
     using Map = std::map<
-        vek::BasicString, DoubleZeroString, std::less<vek::BasicString>,
+        vek::BasicString, DoubleZeroString, KeyOrder,
         vek::ContainerAllocatorGeneralAlloc<std::pair<const vek::BasicString, DoubleZeroString>>>;
 
-    // The list under the key formatted with `extra` bytes of room past the format's length,
-    // looked up exactly as formatted; null when absent or too long. `key` receives the text.
-    const DoubleZeroString* Find(const char* keyFormat, size_t extra, va_list* args,
-                                 vek::BasicString& key, bool& fits) const;
+    // The list under `key`, compared byte for byte; null when absent.
+    const DoubleZeroString* Find(std::string_view key) const;
 
     Map results;
 };
