@@ -3,6 +3,8 @@
 
 #include "detection/DetectionFailedException.h"
 #include "detection/IApplication.h"
+#include "results/ResultDatabase.h"
+#include "tools/hwprobe/ResultsJson.h"
 
 #include <CLI/CLI.hpp>
 
@@ -36,9 +38,13 @@ void PrintVersion()
     std::printf("%s %g\n", application->Name(), static_cast<double>(application->Version()));
 }
 
-int Detect(const std::string& logPath)
+int Detect(const std::string& logPath, bool json)
 {
+    // The command's own database, so that the JSON form can walk every value (a value may
+    // hold the tabs and line feeds that separate the dump's fields).
+    Detection::ResultDatabase results;
     ApplicationHandle application;
+    application->SetResultDatabase(&results);
     if (!logPath.empty())
     {
         application->UseDefaultLogOutput(logPath.c_str());
@@ -53,6 +59,12 @@ int Detect(const std::string& logPath)
     {
         std::fprintf(stderr, "hwprobe: detection failed: %s\n", failure.GetErrorMsg());
         return ExitFailure;
+    }
+    if (json)
+    {
+        const std::string text = ResultsAsJson(results);
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        return 0;
     }
     const vek::BasicString output = application->Output();
     std::fwrite(output.data(), 1, output.size(), stdout);
@@ -71,6 +83,8 @@ int main(int argc, char** argv)
     std::string logPath;
     CLI::App* detect = app.add_subcommand("detect", "Run a detection and print its results");
     detect->add_option("--log", logPath, "Write the detection log to FILE")->type_name("FILE");
+    bool json = false;
+    detect->add_flag("--json", json, "Print the results as one JSON object of key: [values]");
 
     try
     {
@@ -93,7 +107,7 @@ int main(int argc, char** argv)
     }
     if (detect->parsed())
     {
-        return Detect(logPath);
+        return Detect(logPath, json);
     }
     std::fprintf(stderr, "%s", app.help().c_str());
     return ExitUsage;
