@@ -176,12 +176,12 @@ bool TestManager::FindCycleDependency(const PluginManagerAPI::PluginID& test,
                                       const PluginManagerAPI::PluginID& dependency)
 {
     vek::Vector<int32_t> expanded;
-    return FindCycleDependency(test, dependency, expanded);
+    return SearchCycle(test, dependency, expanded);
 }
 
-bool TestManager::FindCycleDependency(const PluginManagerAPI::PluginID& test,
-                                      const PluginManagerAPI::PluginID& dependency,
-                                      vek::Vector<int32_t>& expanded)
+bool TestManager::SearchCycle(const PluginManagerAPI::PluginID& test,
+                              const PluginManagerAPI::PluginID& dependency,
+                              vek::Vector<int32_t>& expanded)
 {
     if (test == dependency)
     {
@@ -202,7 +202,7 @@ bool TestManager::FindCycleDependency(const PluginManagerAPI::PluginID& test,
         static_cast<ITestDescriptor*>(found->Current())->GetPluginDependencies();
     for (const PluginDependency& next : dependencies)
     {
-        if (FindCycleDependency(test, next.GetPluginID(), expanded))
+        if (SearchCycle(test, next.GetPluginID(), expanded))
         {
             return true;
         }

@@ -57,9 +57,8 @@ protected:
 
 private:
     void BuildRunOrder();
-    bool FindCycleDependency(const PluginManagerAPI::PluginID& test,
-                             const PluginManagerAPI::PluginID& dependency,
-                             vek::Vector<int32_t>& expanded);
+    bool SearchCycle(const PluginManagerAPI::PluginID& test,
+                     const PluginManagerAPI::PluginID& dependency, vek::Vector<int32_t>& expanded);
 
     vek::Vector<TestObserver*> observers;
     vek::Vector<ITestDescriptor*> runOrder;

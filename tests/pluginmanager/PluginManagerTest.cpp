@@ -1,6 +1,6 @@
+#include "pluginmanager/PluginManager.h"
 #include "platform/Directory.h"
 #include "platform/ProgramPath.h"
-#include "pluginmanager/PluginManager.h"
 #include "tests/fixtures/DebugCapture.h"
 
 #include <gtest/gtest.h>
@@ -70,9 +70,8 @@ public:
         return paths;
     }
 
-    std::function<ErrorResponse(const std::string&)> respond = [](const std::string&) {
-        return ResponseContinue;
-    };
+    std::function<ErrorResponse(const std::string&)> respond = [](const std::string&)
+    { return ResponseContinue; };
     bool skipAll = false;
     std::vector<std::pair<std::string, Error>> offered;
     int patternRequests = 0;
@@ -130,7 +129,8 @@ TEST(PluginManagerWalk, FollowsTheResponses)
     const SearchPattern walk = Scenario("walk");
     const std::string first = Below(walk, "one.tst");
     const std::vector<std::string> all = {first, Below(walk, "A/four.tst"),
-                                          Below(walk, "b/Six.TST"), Below(walk, "b/deeper/two.tst")};
+                                          Below(walk, "b/Six.TST"),
+                                          Below(walk, "b/deeper/two.tst")};
     bool retried = false;
     const struct
     {
@@ -146,7 +146,8 @@ TEST(PluginManagerWalk, FollowsTheResponses)
          {first},
          {"One"}},
         {"retry the first file once",
-         [&](const std::string&) {
+         [&](const std::string&)
+         {
              const bool retry = !retried;
              retried = true;
              return retry ? PluginManager::ResponseRetry : PluginManager::ResponseContinue;
@@ -159,8 +160,11 @@ TEST(PluginManagerWalk, FollowsTheResponses)
          false,
          {first},
          {"One"}},
-        {"skip every file", [](const std::string&) { return PluginManager::ResponseContinue; }, true,
-         all, {}},
+        {"skip every file",
+         [](const std::string&) { return PluginManager::ResponseContinue; },
+         true,
+         all,
+         {}},
     };
     for (const auto& c : cases)
     {
@@ -227,18 +231,12 @@ TEST(PluginManagerUnload, ReleasesPluginsThenFreesModulesInLoadOrder)
     const long start = debug.IndexOf("Unloading plugins...\n");
     ASSERT_GE(start, 0);
     const std::vector<std::string> expected = {
-        "Unloading plugins...\n",
-        "fixture One: Release\n",
-        "fixture Four: Release\n",
-        "fixture Six: Release\n",
-        "fixture Two: Release\n",
-        "Releasing " + paths[0] + ".\n",
-        "fixture fixture_one: unloaded\n",
-        "Releasing " + paths[1] + ".\n",
-        "fixture fixture_four: unloaded\n",
-        "Releasing " + paths[2] + ".\n",
-        "fixture fixture_six: unloaded\n",
-        "Releasing " + paths[3] + ".\n",
+        "Unloading plugins...\n",           "fixture One: Release\n",
+        "fixture Four: Release\n",          "fixture Six: Release\n",
+        "fixture Two: Release\n",           "Releasing " + paths[0] + ".\n",
+        "fixture fixture_one: unloaded\n",  "Releasing " + paths[1] + ".\n",
+        "fixture fixture_four: unloaded\n", "Releasing " + paths[2] + ".\n",
+        "fixture fixture_six: unloaded\n",  "Releasing " + paths[3] + ".\n",
         "fixture fixture_two: unloaded\n",
     };
     EXPECT_EQ(expected, std::vector<std::string>(texts.begin() + start, texts.end()));
