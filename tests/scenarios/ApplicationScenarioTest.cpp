@@ -3,6 +3,7 @@
 
 #include "detection/DetectionFailedException.h"
 #include "detection/IApplication.h"
+#include "detection/IInterpreterDescriptor.h"
 #include "log/ILogOutput.h"
 #include "platform/ProgramPath.h"
 #include "pluginmanager/SearchPattern.h"
@@ -126,6 +127,35 @@ TEST_F(Ordered, RunsTestsAfterTheirDependenciesThenTheInterpreters)
 
     application->Save();
     EXPECT_EQ(1, debug.Count("fixture Video: Save\n"));
+}
+
+// An interpreter the host registers itself.
+class HostInterpreter : public Detection::IInterpreterDescriptor
+{
+public:
+    PluginManagerAPI::IPluginObject* CreateInstance() override { return nullptr; }
+    void ReleaseInstance(PluginManagerAPI::IPluginObject*) override {}
+    void Release() override { ++released; }
+    const char* GetName() override { return "Host"; }
+    PluginManagerAPI::PluginID GetPluginID() override { return 50; }
+    int GetVersion() override { return 7; }
+
+    int released = 0;
+};
+
+TEST_F(Ordered, HostInterpreterComesFirstAndKeepsItsIdentifier)
+{
+    HostInterpreter host;
+    application->RegisterInterpreter(&host);
+    application->LoadInterpreterDLLs();
+
+    // The module's interpreter has the same identifier: refused, and its module freed.
+    EXPECT_EQ(1, debug.Count("Failed to register plugin: Video(A plugin with the same PluginID is "
+                             "already registered.)\n"));
+    EXPECT_EQ(1, debug.Count("fixture fixture_interpreter: unloaded\n"));
+    EXPECT_EQ("Host , V.7\r\n", std::string(application->GetLoadedPluginsInfo().c_str()));
+    ReleaseApplication(&application);
+    EXPECT_EQ(1, host.released);
 }
 
 using ResultNotFound = Scenario;
