@@ -4,6 +4,7 @@
 #include "detection/PluginSearch.h"
 #include "log/Logger.h"
 #include "parameters/ParameterList.h"
+#include "pluginmanager/ScopedPluginInstance.h"
 #include "pluginmanager/ScopedPluginIterator.h"
 
 namespace Detection
@@ -42,15 +43,15 @@ void InterpreterManager::InterpretResults(const IResultDatabase* database)
     for (PluginManagerAPI::IPlugin* interpreter = iterator->First(); interpreter != nullptr;
          interpreter = iterator->Next())
     {
-        IInterpreter* instance = static_cast<IInterpreter*>(interpreter->CreateInstance());
-        instance->Interpret(database);
+        PluginManagerAPI::ScopedPluginInstance instance(interpreter);
+        instance.As<IInterpreter>()->Interpret(database);
         if (logger != nullptr)
         {
             logger->LogInfo(Category, "Interpreter(ID=%d Name=%s Version=%d) ran with success.",
                             static_cast<int>(interpreter->GetPluginID().id), interpreter->GetName(),
                             interpreter->GetVersion());
         }
-        interpreter->ReleaseInstance(instance);
+        instance.Release();
     }
 }
 
@@ -60,9 +61,7 @@ void InterpreterManager::SaveResults()
     for (PluginManagerAPI::IPlugin* interpreter = iterator->First(); interpreter != nullptr;
          interpreter = iterator->Next())
     {
-        IInterpreter* instance = static_cast<IInterpreter*>(interpreter->CreateInstance());
-        instance->Save();
-        interpreter->ReleaseInstance(instance);
+        PluginManagerAPI::ScopedPluginInstance(interpreter).As<IInterpreter>()->Save();
     }
 }
 

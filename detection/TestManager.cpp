@@ -5,6 +5,7 @@
 #include "detection/ITest.h"
 #include "detection/PluginSearch.h"
 #include "log/Logger.h"
+#include "pluginmanager/ScopedPluginInstance.h"
 #include "pluginmanager/ScopedPluginIterator.h"
 
 #include <algorithm>
@@ -214,15 +215,15 @@ void TestManager::RunTests(IResultDatabase* database)
 {
     for (ITestDescriptor* descriptor : runOrder)
     {
-        ITest* instance = static_cast<ITest*>(descriptor->CreateInstance());
-        instance->Run(database);
+        PluginManagerAPI::ScopedPluginInstance instance(descriptor);
+        instance.As<ITest>()->Run(database);
         if (logger != nullptr)
         {
             logger->LogInfo(Category, "Test(ID=%d Name=%s Version=%d) ran with success.",
                             static_cast<int>(descriptor->GetPluginID().id), descriptor->GetName(),
                             descriptor->GetVersion());
         }
-        descriptor->ReleaseInstance(instance);
+        instance.Release();
         ++numTestCompleted;
         NotifyObservers();
     }

@@ -17,6 +17,8 @@ namespace
 using namespace Detection;
 
 std::vector<std::string> ran;
+// Working objects not yet handed back.
+int live = 0;
 
 // An in-process test: records its name when it runs, or throws.
 class Probe : public ITestDescriptor
@@ -43,7 +45,8 @@ private:
     class Instance : public ITest
     {
     public:
-        explicit Instance(Probe& probe) : probe(probe) {}
+        explicit Instance(Probe& probe) : probe(probe) { ++live; }
+        ~Instance() override { --live; }
         void Run(IResultDatabase*) override
         {
             if (probe.throws)
@@ -327,6 +330,7 @@ TEST(TestManagerRun, StopsAtATestThatThrows)
     EXPECT_THROW(manager.RunOrder(), DependencyNotFoundException);
 
     EXPECT_EQ(Names({1}), ran);
+    EXPECT_EQ(0, live);
     EXPECT_EQ(1, manager.GetNumTestCompleted());
     EXPECT_EQ(std::vector<std::string>{"A1/3"}, calls);
     EXPECT_EQ(1u, manager.log.lines.size());
