@@ -5,6 +5,7 @@
 #include "detection/IApplication.h"
 #include "results/ResultDatabase.h"
 #include "tools/hwprobe/ResultsJson.h"
+#include "platform/Terminal.h"
 
 #include <CLI/CLI.hpp>
 
@@ -38,6 +39,19 @@ void PrintVersion()
     std::printf("%s %g\n", application->Name(), static_cast<double>(application->Version()));
 }
 
+// Draws "done/total" over itself on standard error while the tests run.
+class ProgressObserver : public Detection::TestManager::TestObserver
+{
+public:
+    void OnTestCompleted(Detection::TestManager* manager) override
+    {
+        const int done = manager->GetNumTestCompleted();
+        const int total = manager->GetNumTests();
+        std::fprintf(stderr, "\rRunning tests: %d/%d%s", done, total, done >= total ? "\n" : "");
+        std::fflush(stderr);
+    }
+};
+
 int Detect(const std::string& logPath, bool json)
 {
     // The command's own database, so that the JSON form can walk every value (a value may
@@ -48,6 +62,11 @@ int Detect(const std::string& logPath, bool json)
     if (!logPath.empty())
     {
         application->UseDefaultLogOutput(logPath.c_str());
+    }
+    ProgressObserver progress;
+    if (platform::IsStandardErrorTerminal())
+    {
+        application->AddTestObserver(&progress);
     }
     try
     {
@@ -71,6 +90,31 @@ int Detect(const std::string& logPath, bool json)
     return 0;
 }
 
+// Lists the plug-ins found beside the program, one per line.
+int ListPlugins()
+{
+    ApplicationHandle application;
+    try
+    {
+        application->LoadTestDLLs();
+        application->LoadInterpreterDLLs();
+    }
+    catch (const Detection::DetectionFailedException& failure)
+    {
+        std::fprintf(stderr, "hwprobe: loading plug-ins failed: %s\n", failure.GetErrorMsg());
+        return ExitFailure;
+    }
+    // Lines end in "\r\n"; the terminal gets its own line ends.
+    for (char c : application->GetLoadedPluginsInfo())
+    {
+        if (c != '\r')
+        {
+            std::fputc(c, stdout);
+        }
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -85,6 +129,8 @@ int main(int argc, char** argv)
     detect->add_option("--log", logPath, "Write the detection log to FILE")->type_name("FILE");
     bool json = false;
     detect->add_flag("--json", json, "Print the results as one JSON object of key: [values]");
+
+    CLI::App* plugins = app.add_subcommand("plugins", "List the plug-ins found beside the program");
 
     try
     {
@@ -108,6 +154,10 @@ int main(int argc, char** argv)
     if (detect->parsed())
     {
         return Detect(logPath, json);
+    }
+    if (plugins->parsed())
+    {
+        return ListPlugins();
     }
     std::fprintf(stderr, "%s", app.help().c_str());
     return ExitUsage;
