@@ -1,8 +1,11 @@
 #include "detection/Application.h"
 
+#include "common/src/base/FormatString.h"
 #include "detection/DetectionFailedException.h"
+#include "detection/IInterpreterDescriptor.h"
 #include "detection/ResultDBException.h"
 #include "log/FileLogOutput.h"
+#include "pluginmanager/ScopedPluginIterator.h"
 
 namespace Detection
 {
@@ -86,9 +89,9 @@ void Application::LoadInterpreterDLLs()
     }
 }
 
-void Application::RegisterInterpreter(IInterpreterDescriptor*)
+void Application::RegisterInterpreter(IInterpreterDescriptor* descriptor)
 {
-    // Interpreters cannot be registered before the interpreter manager loads plug-ins.
+    interpreterManager.RegisterPlugin(descriptor);
 }
 
 void Application::SetResultDatabase(IResultDatabase* database)
@@ -126,8 +129,19 @@ vek::BasicString Application::Output()
 
 vek::BasicString Application::GetLoadedPluginsInfo()
 {
-    // No plug-in can be registered yet.
-    return vek::BasicString();
+    vek::BasicString info;
+    for (PluginManagerAPI::PluginManager* manager :
+         {static_cast<PluginManagerAPI::PluginManager*>(&interpreterManager),
+          static_cast<PluginManagerAPI::PluginManager*>(&testManager)})
+    {
+        PluginManagerAPI::ScopedPluginIterator iterator(*manager, manager->CreateIterator());
+        for (PluginManagerAPI::IPlugin* plugin = iterator->First(); plugin != nullptr;
+             plugin = iterator->Next())
+        {
+            info += vek::FormatString("%s , V.%d\r\n", plugin->GetName(), plugin->GetVersion());
+        }
+    }
+    return info;
 }
 
 void Application::UseDefaultLogOutput(const char* path)

@@ -1,16 +1,24 @@
 #include "detection/InterpreterManager.h"
 
+#include "detection/IInterpreter.h"
+#include "detection/PluginSearch.h"
+#include "log/Logger.h"
 #include "parameters/ParameterList.h"
+#include "pluginmanager/ScopedPluginInstance.h"
+#include "pluginmanager/ScopedPluginIterator.h"
 
 namespace Detection
 {
-
-InterpreterManager::InterpreterManager() : parameterList(new ParameterList), logger(nullptr)
+namespace
 {
+const char* const Category = "Detection::InterpreterManager";
 }
+
+InterpreterManager::InterpreterManager() : parameterList(new ParameterList), logger(nullptr) {}
 
 InterpreterManager::~InterpreterManager()
 {
+    // The list goes before the base releases the interpreters whose lists it refers to.
     delete parameterList;
 }
 
@@ -24,21 +32,53 @@ void InterpreterManager::SetLogger(Log::Logger* newLogger)
 
 void InterpreterManager::LoadInterpreters()
 {
-    // Interpreter modules are not searched for yet.
+    Load();
 }
 
-void InterpreterManager::InterpretResults(const IResultDatabase*)
+void InterpreterManager::InterpretResults(const IResultDatabase* database)
 {
-    // No interpreter can be registered yet, so there is nothing to run.
+    // The lists the interpreters publish are not gathered yet: ParameterList cannot hold
+    // sub-lists so far.
+    PluginManagerAPI::ScopedPluginIterator iterator(*this, CreateIterator());
+    for (PluginManagerAPI::IPlugin* interpreter = iterator->First(); interpreter != nullptr;
+         interpreter = iterator->Next())
+    {
+        PluginManagerAPI::ScopedPluginInstance instance(interpreter);
+        instance.As<IInterpreter>()->Interpret(database);
+        if (logger != nullptr)
+        {
+            logger->LogInfo(Category, "Interpreter(ID=%d Name=%s Version=%d) ran with success.",
+                            static_cast<int>(interpreter->GetPluginID().id), interpreter->GetName(),
+                            interpreter->GetVersion());
+        }
+        instance.Release();
+    }
 }
 
 void InterpreterManager::SaveResults()
 {
+    PluginManagerAPI::ScopedPluginIterator iterator(*this, CreateIterator());
+    for (PluginManagerAPI::IPlugin* interpreter = iterator->First(); interpreter != nullptr;
+         interpreter = iterator->Next())
+    {
+        PluginManagerAPI::ScopedPluginInstance(interpreter).As<IInterpreter>()->Save();
+    }
 }
 
 ParameterList* InterpreterManager::GetParameterList()
 {
     return parameterList;
+}
+
+void InterpreterManager::GetSearchPatterns(PluginManagerAPI::SearchPatternList& patterns)
+{
+    patterns.push_back(ProgramDirectoryPattern("*.intr"));
+}
+
+PluginManagerAPI::PluginManager::ErrorResponse InterpreterManager::OnEndLoadDLL(std::string path,
+                                                                                Error error)
+{
+    return RefuseFailedModule(logger, Category, path, error);
 }
 
 } // namespace Detection

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Export.h"
+#include "pluginmanager/PluginManager.h"
 
 class ParameterList;
 
@@ -14,9 +15,9 @@ namespace Detection
 
 class IResultDatabase;
 
-// Loads the interpreter plug-ins, runs them over the results and gathers the parameter lists
-// they publish into one list for the host.
-class HWPROBE_API InterpreterManager
+// Loads the interpreter plug-ins ("*.intr" below the host program's directory), runs them
+// over the results in registration order and lets each save what it decided.
+class HWPROBE_API InterpreterManager : public PluginManagerAPI::PluginManager
 {
 public:
     void SetLogger(Log::Logger* logger);
@@ -31,7 +32,10 @@ public:
 protected:
     friend class Application;
     InterpreterManager();
-    virtual ~InterpreterManager();
+    ~InterpreterManager() override;
+
+    void GetSearchPatterns(PluginManagerAPI::SearchPatternList& patterns) override;
+    ErrorResponse OnEndLoadDLL(std::string path, Error error) override;
 
 private:
     ParameterList* parameterList;

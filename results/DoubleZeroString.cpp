@@ -1,6 +1,7 @@
 #include "results/DoubleZeroString.h"
 
 #include <cstring>
+#include <new>
 
 namespace
 {
@@ -47,14 +48,22 @@ void DoubleZeroString::Empty()
 
 void DoubleZeroString::Add(const char* s)
 {
-    const unsigned int n = static_cast<unsigned int>(std::strlen(s));
-    // Reserve the offset slot before the buffer grows: a failure in either leaves the list
-    // unchanged (the buffer may have grown, but its text is the same).
-    offsets.reserve(offsets.size() + 1);
-    Grow(length + n + 1);
+    const size_t n = std::strlen(s);
+    // Everything that can fail comes first, so that a failed Add leaves the list as it was.
+    if (offsets.size() == offsets.capacity())
+    {
+        offsets.reserve(offsets.empty() ? 8 : offsets.size() * 2);
+    }
+    // Sizes are 32-bit; a longer list could never be allocated.
+    if (n >= UINT32_MAX - 1 - length)
+    {
+        throw std::bad_alloc();
+    }
+    const unsigned int needed = length + static_cast<unsigned int>(n) + 1;
+    Grow(needed);
     std::memcpy(text + length, s, n + 1);
     offsets.push_back(length);
-    length += n + 1;
+    length = needed;
     text[length] = '\0';
 }
 
@@ -96,14 +105,25 @@ int DoubleZeroString::Find(const char* s) const
 
 void DoubleZeroString::Grow(unsigned int n)
 {
-    while (capacity <= n)
+    // One new buffer of the final size, so that a failure changes nothing.
+    unsigned int grown = capacity;
+    while (grown <= n)
     {
-        char* bigger = new char[capacity * 2];
-        std::memcpy(bigger, text, length + 1);
-        DeleteBuffer();
-        text = bigger;
-        capacity *= 2;
+        if (grown > UINT32_MAX / 2)
+        {
+            throw std::bad_alloc();
+        }
+        grown *= 2;
     }
+    if (grown == capacity)
+    {
+        return;
+    }
+    char* bigger = new char[grown];
+    std::memcpy(bigger, text, length + 1);
+    DeleteBuffer();
+    text = bigger;
+    capacity = grown;
 }
 
 void DoubleZeroString::DeleteBuffer()

@@ -2,34 +2,64 @@
 
 #include "detection/ResultIndexOutOfBoundException.h"
 #include "detection/ResultNotFoundException.h"
+#include "results/ValueText.h"
 
-#include <cinttypes>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <tuple>
 
 namespace Detection
 {
 namespace
 {
-// Formats a key into a buffer of the format's length plus `extra` bytes. False when the key
-// does not fit with its NUL.
-bool FormatKey(const char* keyFormat, size_t extra, va_list* args, vek::BasicString& key)
+// A key formatted into a buffer of the format's length plus `room` bytes; it fits only with
+// its NUL. The buffer of an ordinary format is on the stack: a heap block per add or get
+// would cost more than the lookup.
+class KeyText
 {
-    const size_t size = std::strlen(keyFormat) + extra;
-    std::unique_ptr<char[]> buffer(new char[size]);
-    va_list copy;
-    va_copy(copy, *args);
-    const int length = std::vsnprintf(buffer.get(), size, keyFormat, copy);
-    va_end(copy);
-    if (length < 0 || static_cast<size_t>(length) >= size)
+public:
+    KeyText(const char* keyFormat, size_t room, va_list* args)
     {
-        return false;
+        const size_t size = std::strlen(keyFormat) + room;
+        text = local;
+        if (size > sizeof(local))
+        {
+            heap.reset(new char[size]);
+            text = heap.get();
+        }
+        va_list copy;
+        va_copy(copy, *args);
+        const int written = std::vsnprintf(text, size, keyFormat, copy);
+        va_end(copy);
+        fits = written >= 0 && static_cast<size_t>(written) < size;
+        length = fits ? static_cast<size_t>(written) : 0;
     }
-    key.assign(buffer.get(), static_cast<size_t>(length));
-    return true;
-}
+    KeyText(const KeyText&) = delete;
+    KeyText& operator=(const KeyText&) = delete;
+
+    bool Fits() const { return fits; }
+    std::string_view View() const { return std::string_view(text, length); }
+
+    // Stored keys are lower case in ASCII only; other bytes stay as they are.
+    void LowerCase()
+    {
+        for (size_t i = 0; i < length; ++i)
+        {
+            if (text[i] >= 'A' && text[i] <= 'Z')
+            {
+                text[i] = static_cast<char>(text[i] - 'A' + 'a');
+            }
+        }
+    }
+
+private:
+    char local[1024];
+    std::unique_ptr<char[]> heap;
+    char* text;
+    size_t length;
+    bool fits;
+};
 
 const size_t TextKeyRoom = 512;
 const size_t ListKeyRoom = 256;
@@ -45,48 +75,41 @@ void ResultDatabase::Clear()
     results.clear();
 }
 
-void ResultDatabase::AddText(const char* keyFormat, const char* text, va_list* args)
+const DoubleZeroString* ResultDatabase::Find(std::string_view key) const
 {
-    vek::BasicString key;
-    if (!FormatKey(keyFormat, TextKeyRoom, args, key))
-    {
-        return;
-    }
-    for (char& c : key)
-    {
-        if (c >= 'A' && c <= 'Z')
-        {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    results[key].Add(text);
-}
-
-const DoubleZeroString* ResultDatabase::Find(const char* keyFormat, size_t extra, va_list* args,
-                                             vek::BasicString& key, bool& fits) const
-{
-    fits = FormatKey(keyFormat, extra, args, key);
-    if (!fits)
-    {
-        return nullptr;
-    }
-    auto found = results.find(key);
+    const auto found = results.find(key);
     return found != results.end() ? &found->second : nullptr;
 }
 
-vek::BasicString ResultDatabase::GetText(const char* keyFormat, uint32_t index,
-                                         va_list* args) const
+void ResultDatabase::AddText(const char* keyFormat, const char* text, va_list* args)
 {
-    vek::BasicString key;
-    bool fits = false;
-    const DoubleZeroString* values = Find(keyFormat, TextKeyRoom, args, key, fits);
-    if (!fits)
+    KeyText key(keyFormat, TextKeyRoom, args);
+    if (!key.Fits())
+    {
+        return;
+    }
+    key.LowerCase();
+    // The key string is built only for a new key.
+    auto at = results.lower_bound(key.View());
+    if (at == results.end() || results.key_comp()(key.View(), at->first))
+    {
+        at = results.emplace_hint(at, std::piecewise_construct, std::forward_as_tuple(key.View()),
+                                  std::forward_as_tuple());
+    }
+    at->second.Add(text);
+}
+
+vek::BasicString ResultDatabase::GetText(const char* keyFormat, uint32_t index, va_list* args) const
+{
+    const KeyText key(keyFormat, TextKeyRoom, args);
+    if (!key.Fits())
     {
         return vek::BasicString();
     }
+    const DoubleZeroString* values = Find(key.View());
     if (values == nullptr)
     {
-        throw ResultNotFoundException(key);
+        throw ResultNotFoundException(vek::BasicString(key.View()));
     }
     if (index >= values->GetCount())
     {
@@ -97,8 +120,8 @@ vek::BasicString ResultDatabase::GetText(const char* keyFormat, uint32_t index,
 
 void ResultDatabase::AddUChar(const char* keyFormat, uint8_t value, ...)
 {
-    char text[400];
-    std::snprintf(text, sizeof(text), "%" PRIu32, static_cast<uint32_t>(value));
+    char text[4];
+    ValueText::FormatUnsigned(text, sizeof(text), value);
     va_list args;
     va_start(args, value);
     AddText(keyFormat, text, &args);
@@ -107,8 +130,8 @@ void ResultDatabase::AddUChar(const char* keyFormat, uint8_t value, ...)
 
 void ResultDatabase::AddChar(const char* keyFormat, int8_t value, ...)
 {
-    char text[400];
-    std::snprintf(text, sizeof(text), "%" PRId32, static_cast<int32_t>(value));
+    char text[5];
+    ValueText::FormatSigned(text, sizeof(text), value);
     va_list args;
     va_start(args, value);
     AddText(keyFormat, text, &args);
@@ -117,8 +140,8 @@ void ResultDatabase::AddChar(const char* keyFormat, int8_t value, ...)
 
 void ResultDatabase::AddUShort(const char* keyFormat, uint16_t value, ...)
 {
-    char text[400];
-    std::snprintf(text, sizeof(text), "%" PRIu16, value);
+    char text[6];
+    ValueText::FormatUnsigned(text, sizeof(text), value);
     va_list args;
     va_start(args, value);
     AddText(keyFormat, text, &args);
@@ -127,8 +150,8 @@ void ResultDatabase::AddUShort(const char* keyFormat, uint16_t value, ...)
 
 void ResultDatabase::AddShort(const char* keyFormat, int16_t value, ...)
 {
-    char text[400];
-    std::snprintf(text, sizeof(text), "%" PRId16, value);
+    char text[7];
+    ValueText::FormatSigned(text, sizeof(text), value);
     va_list args;
     va_start(args, value);
     AddText(keyFormat, text, &args);
@@ -137,8 +160,8 @@ void ResultDatabase::AddShort(const char* keyFormat, int16_t value, ...)
 
 void ResultDatabase::AddULong(const char* keyFormat, uint32_t value, ...)
 {
-    char text[400];
-    std::snprintf(text, sizeof(text), "%" PRIu32, value);
+    char text[11];
+    ValueText::FormatUnsigned(text, sizeof(text), value);
     va_list args;
     va_start(args, value);
     AddText(keyFormat, text, &args);
@@ -147,8 +170,8 @@ void ResultDatabase::AddULong(const char* keyFormat, uint32_t value, ...)
 
 void ResultDatabase::AddLong(const char* keyFormat, int32_t value, ...)
 {
-    char text[400];
-    std::snprintf(text, sizeof(text), "%" PRId32, value);
+    char text[12];
+    ValueText::FormatSigned(text, sizeof(text), value);
     va_list args;
     va_start(args, value);
     AddText(keyFormat, text, &args);
@@ -157,8 +180,8 @@ void ResultDatabase::AddLong(const char* keyFormat, int32_t value, ...)
 
 void ResultDatabase::AddUInt64(const char* keyFormat, uint64_t value, ...)
 {
-    char text[400];
-    std::snprintf(text, sizeof(text), "%" PRIu64, value);
+    char text[21];
+    ValueText::FormatUnsigned(text, sizeof(text), value);
     va_list args;
     va_start(args, value);
     AddText(keyFormat, text, &args);
@@ -167,8 +190,8 @@ void ResultDatabase::AddUInt64(const char* keyFormat, uint64_t value, ...)
 
 void ResultDatabase::AddInt64(const char* keyFormat, int64_t value, ...)
 {
-    char text[400];
-    std::snprintf(text, sizeof(text), "%" PRId64, value);
+    char text[22];
+    ValueText::FormatSigned(text, sizeof(text), value);
     va_list args;
     va_start(args, value);
     AddText(keyFormat, text, &args);
@@ -177,8 +200,8 @@ void ResultDatabase::AddInt64(const char* keyFormat, int64_t value, ...)
 
 void ResultDatabase::AddFloat(const char* keyFormat, float value, ...)
 {
-    char text[400];
-    std::snprintf(text, sizeof(text), "%.10g", static_cast<double>(value));
+    char text[57];
+    ValueText::FormatGeneral(text, sizeof(text), static_cast<double>(value), 10);
     va_list args;
     va_start(args, value);
     AddText(keyFormat, text, &args);
@@ -187,8 +210,8 @@ void ResultDatabase::AddFloat(const char* keyFormat, float value, ...)
 
 void ResultDatabase::AddDouble(const char* keyFormat, double value, ...)
 {
-    char text[400];
-    std::snprintf(text, sizeof(text), "%.20g", value);
+    char text[327];
+    ValueText::FormatGeneral(text, sizeof(text), value, 20);
     va_list args;
     va_start(args, value);
     AddText(keyFormat, text, &args);
@@ -211,13 +234,14 @@ void ResultDatabase::AddString(const char* keyFormat, const char* value, ...)
     va_end(args);
 }
 
+// The 8- and 16-bit gets keep the low bits of a 32-bit scan: "300" reads as 44 in a UChar.
 uint8_t ResultDatabase::GetUChar(const char* keyFormat, uint32_t index, ...) const
 {
     va_list args;
     va_start(args, index);
     const vek::BasicString text = GetText(keyFormat, index, &args);
     va_end(args);
-    return static_cast<uint8_t>(std::strtoul(text.c_str(), nullptr, 10));
+    return static_cast<uint8_t>(ValueText::ScanUnsigned32(text.data(), text.size()));
 }
 
 int8_t ResultDatabase::GetChar(const char* keyFormat, uint32_t index, ...) const
@@ -226,7 +250,7 @@ int8_t ResultDatabase::GetChar(const char* keyFormat, uint32_t index, ...) const
     va_start(args, index);
     const vek::BasicString text = GetText(keyFormat, index, &args);
     va_end(args);
-    return static_cast<int8_t>(std::strtol(text.c_str(), nullptr, 10));
+    return static_cast<int8_t>(ValueText::ScanSigned32(text.data(), text.size()));
 }
 
 uint16_t ResultDatabase::GetUShort(const char* keyFormat, uint32_t index, ...) const
@@ -235,7 +259,7 @@ uint16_t ResultDatabase::GetUShort(const char* keyFormat, uint32_t index, ...) c
     va_start(args, index);
     const vek::BasicString text = GetText(keyFormat, index, &args);
     va_end(args);
-    return static_cast<uint16_t>(std::strtoul(text.c_str(), nullptr, 10));
+    return static_cast<uint16_t>(ValueText::ScanUnsigned32(text.data(), text.size()));
 }
 
 int16_t ResultDatabase::GetShort(const char* keyFormat, uint32_t index, ...) const
@@ -244,7 +268,7 @@ int16_t ResultDatabase::GetShort(const char* keyFormat, uint32_t index, ...) con
     va_start(args, index);
     const vek::BasicString text = GetText(keyFormat, index, &args);
     va_end(args);
-    return static_cast<int16_t>(std::strtol(text.c_str(), nullptr, 10));
+    return static_cast<int16_t>(ValueText::ScanSigned32(text.data(), text.size()));
 }
 
 uint32_t ResultDatabase::GetULong(const char* keyFormat, uint32_t index, ...) const
@@ -253,7 +277,7 @@ uint32_t ResultDatabase::GetULong(const char* keyFormat, uint32_t index, ...) co
     va_start(args, index);
     const vek::BasicString text = GetText(keyFormat, index, &args);
     va_end(args);
-    return static_cast<uint32_t>(std::strtoul(text.c_str(), nullptr, 10));
+    return ValueText::ScanUnsigned32(text.data(), text.size());
 }
 
 int32_t ResultDatabase::GetLong(const char* keyFormat, uint32_t index, ...) const
@@ -262,7 +286,7 @@ int32_t ResultDatabase::GetLong(const char* keyFormat, uint32_t index, ...) cons
     va_start(args, index);
     const vek::BasicString text = GetText(keyFormat, index, &args);
     va_end(args);
-    return static_cast<int32_t>(std::strtol(text.c_str(), nullptr, 10));
+    return ValueText::ScanSigned32(text.data(), text.size());
 }
 
 uint64_t ResultDatabase::GetUInt64(const char* keyFormat, uint32_t index, ...) const
@@ -271,7 +295,7 @@ uint64_t ResultDatabase::GetUInt64(const char* keyFormat, uint32_t index, ...) c
     va_start(args, index);
     const vek::BasicString text = GetText(keyFormat, index, &args);
     va_end(args);
-    return static_cast<uint64_t>(std::strtoull(text.c_str(), nullptr, 10));
+    return ValueText::ScanUnsigned64(text.data(), text.size());
 }
 
 int64_t ResultDatabase::GetInt64(const char* keyFormat, uint32_t index, ...) const
@@ -280,7 +304,7 @@ int64_t ResultDatabase::GetInt64(const char* keyFormat, uint32_t index, ...) con
     va_start(args, index);
     const vek::BasicString text = GetText(keyFormat, index, &args);
     va_end(args);
-    return static_cast<int64_t>(std::strtoll(text.c_str(), nullptr, 10));
+    return ValueText::ScanSigned64(text.data(), text.size());
 }
 
 float ResultDatabase::GetFloat(const char* keyFormat, uint32_t index, ...) const
@@ -289,7 +313,7 @@ float ResultDatabase::GetFloat(const char* keyFormat, uint32_t index, ...) const
     va_start(args, index);
     const vek::BasicString text = GetText(keyFormat, index, &args);
     va_end(args);
-    return std::strtof(text.c_str(), nullptr);
+    return ValueText::ScanFloat(text.data(), text.size());
 }
 
 double ResultDatabase::GetDouble(const char* keyFormat, uint32_t index, ...) const
@@ -298,7 +322,7 @@ double ResultDatabase::GetDouble(const char* keyFormat, uint32_t index, ...) con
     va_start(args, index);
     const vek::BasicString text = GetText(keyFormat, index, &args);
     va_end(args);
-    return std::strtod(text.c_str(), nullptr);
+    return ValueText::ScanDouble(text.data(), text.size());
 }
 
 bool ResultDatabase::GetBool(const char* keyFormat, uint32_t index, ...) const
@@ -323,13 +347,13 @@ DoubleZeroString ResultDatabase::GetValues(const char* keyFormat, ...) const
 {
     va_list args;
     va_start(args, keyFormat);
-    vek::BasicString key;
-    bool fits = false;
-    const DoubleZeroString* values = Find(keyFormat, ListKeyRoom, &args, key, fits);
+    const KeyText key(keyFormat, ListKeyRoom, &args);
     va_end(args);
+    // A key too long for its buffer is treated as absent.
+    const DoubleZeroString* values = key.Fits() ? Find(key.View()) : nullptr;
     if (values == nullptr)
     {
-        throw ResultNotFoundException(key);
+        throw ResultNotFoundException(vek::BasicString(key.View()));
     }
     return *values;
 }
@@ -338,16 +362,24 @@ uint32_t ResultDatabase::GetCount(const char* keyFormat, ...) const
 {
     va_list args;
     va_start(args, keyFormat);
-    vek::BasicString key;
-    bool fits = false;
-    const DoubleZeroString* values = Find(keyFormat, ListKeyRoom, &args, key, fits);
+    const KeyText key(keyFormat, ListKeyRoom, &args);
     va_end(args);
+    const DoubleZeroString* values = key.Fits() ? Find(key.View()) : nullptr;
     return values != nullptr ? values->GetCount() : 0;
 }
 
 vek::BasicString ResultDatabase::Dump() const
 {
+    // Measured first, so that the text is built in one allocation.
+    size_t size = 0;
+    for (const auto& entry : results)
+    {
+        const DoubleZeroString& values = entry.second;
+        size +=
+            (entry.first.size() + 2) * values.GetCount() + values.Size() - 1 - values.GetCount();
+    }
     vek::BasicString dump;
+    dump.reserve(size);
     for (const auto& entry : results)
     {
         for (unsigned int i = 0; i < entry.second.GetCount(); ++i)

@@ -6,6 +6,7 @@
 
 #include <cstdarg>
 #include <map>
+#include <string_view>
 
 namespace Detection
 {
@@ -52,15 +53,29 @@ public:
     virtual void AddText(const char* keyFormat, const char* text, va_list* args);
     virtual vek::BasicString GetText(const char* keyFormat, uint32_t index, va_list* args) const;
 
-private:
-    using Map = std::map<vek::BasicString, DoubleZeroString, std::less<vek::BasicString>,
-                         vek::ContainerAllocatorGeneralAlloc<
-                             std::pair<const vek::BasicString, DoubleZeroString>>>;
+    // Calls visit(key, values) for every key in key order with its whole list, for a host that
+    // walks the results without parsing the dump (a value may hold tabs and line feeds).
+    template <class Visit> void ForEach(Visit visit) const
+    {
+        for (const auto& entry : results)
+        {
+            visit(entry.first, entry.second);
+        }
+    }
 
-    // The list under the key formatted with `extra` bytes of room past the format's length,
-    // looked up exactly as formatted; null when absent or too long. `key` receives the text.
-    const DoubleZeroString* Find(const char* keyFormat, size_t extra, va_list* args,
-                                 vek::BasicString& key, bool& fits) const;
+private:
+    // Unsigned byte order, a prefix first; lookups take the formatted text without copying it.
+    struct KeyOrder
+    {
+        using is_transparent = void;
+        bool operator()(std::string_view a, std::string_view b) const { return a < b; }
+    };
+    using Map = std::map<
+        vek::BasicString, DoubleZeroString, KeyOrder,
+        vek::ContainerAllocatorGeneralAlloc<std::pair<const vek::BasicString, DoubleZeroString>>>;
+
+    // The list under `key`, compared byte for byte; null when absent.
+    const DoubleZeroString* Find(std::string_view key) const;
 
     Map results;
 };

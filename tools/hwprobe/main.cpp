@@ -3,6 +3,9 @@
 
 #include "detection/DetectionFailedException.h"
 #include "detection/IApplication.h"
+#include "results/ResultDatabase.h"
+#include "tools/hwprobe/ResultsJson.h"
+#include "platform/Terminal.h"
 
 #include <CLI/CLI.hpp>
 
@@ -36,12 +39,34 @@ void PrintVersion()
     std::printf("%s %g\n", application->Name(), static_cast<double>(application->Version()));
 }
 
-int Detect(const std::string& logPath)
+// Draws "done/total" over itself on standard error while the tests run.
+class ProgressObserver : public Detection::TestManager::TestObserver
 {
+public:
+    void OnTestCompleted(Detection::TestManager* manager) override
+    {
+        const int done = manager->GetNumTestCompleted();
+        const int total = manager->GetNumTests();
+        std::fprintf(stderr, "\rRunning tests: %d/%d%s", done, total, done >= total ? "\n" : "");
+        std::fflush(stderr);
+    }
+};
+
+int Detect(const std::string& logPath, bool json)
+{
+    // The command's own database, so that the JSON form can walk every value (a value may
+    // hold the tabs and line feeds that separate the dump's fields).
+    Detection::ResultDatabase results;
     ApplicationHandle application;
+    application->SetResultDatabase(&results);
     if (!logPath.empty())
     {
         application->UseDefaultLogOutput(logPath.c_str());
+    }
+    ProgressObserver progress;
+    if (platform::IsStandardErrorTerminal())
+    {
+        application->AddTestObserver(&progress);
     }
     try
     {
@@ -54,8 +79,39 @@ int Detect(const std::string& logPath)
         std::fprintf(stderr, "hwprobe: detection failed: %s\n", failure.GetErrorMsg());
         return ExitFailure;
     }
+    if (json)
+    {
+        const std::string text = ResultsAsJson(results);
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        return 0;
+    }
     const vek::BasicString output = application->Output();
     std::fwrite(output.data(), 1, output.size(), stdout);
+    return 0;
+}
+
+// Lists the plug-ins found beside the program, one per line.
+int ListPlugins()
+{
+    ApplicationHandle application;
+    try
+    {
+        application->LoadTestDLLs();
+        application->LoadInterpreterDLLs();
+    }
+    catch (const Detection::DetectionFailedException& failure)
+    {
+        std::fprintf(stderr, "hwprobe: loading plug-ins failed: %s\n", failure.GetErrorMsg());
+        return ExitFailure;
+    }
+    // Lines end in "\r\n"; the terminal gets its own line ends.
+    for (char c : application->GetLoadedPluginsInfo())
+    {
+        if (c != '\r')
+        {
+            std::fputc(c, stdout);
+        }
+    }
     return 0;
 }
 
@@ -71,6 +127,10 @@ int main(int argc, char** argv)
     std::string logPath;
     CLI::App* detect = app.add_subcommand("detect", "Run a detection and print its results");
     detect->add_option("--log", logPath, "Write the detection log to FILE")->type_name("FILE");
+    bool json = false;
+    detect->add_flag("--json", json, "Print the results as one JSON object of key: [values]");
+
+    CLI::App* plugins = app.add_subcommand("plugins", "List the plug-ins found beside the program");
 
     try
     {
@@ -93,7 +153,11 @@ int main(int argc, char** argv)
     }
     if (detect->parsed())
     {
-        return Detect(logPath);
+        return Detect(logPath, json);
+    }
+    if (plugins->parsed())
+    {
+        return ListPlugins();
     }
     std::fprintf(stderr, "%s", app.help().c_str());
     return ExitUsage;

@@ -1,0 +1,30 @@
+#include "detection/PluginSearch.h"
+
+#include "detection/DLLLoadFailedException.h"
+#include "log/Logger.h"
+#include "platform/ProgramPath.h"
+
+namespace Detection
+{
+
+PluginManagerAPI::PluginManager::ErrorResponse
+RefuseFailedModule(Log::Logger* logger, const char* category, const std::string& path,
+                   PluginManagerAPI::PluginManager::Error error)
+{
+    if (error == PluginManagerAPI::PluginManager::ErrorNone)
+    {
+        return PluginManagerAPI::PluginManager::ResponseContinue;
+    }
+    if (logger != nullptr)
+    {
+        logger->LogInfo(category, "Failed to load the following dll: %s", path.c_str());
+    }
+    throw DLLLoadFailedException(vek::BasicString(path.c_str()));
+}
+
+PluginManagerAPI::SearchPattern ProgramDirectoryPattern(const char* pattern)
+{
+    return PluginManagerAPI::SearchPattern(platform::GetProgramDirectory(), pattern, true);
+}
+
+} // namespace Detection

@@ -1,0 +1,87 @@
+#include "results/ValueText.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <string>
+
+namespace
+{
+
+using Detection::ValueText::FormatGeneral;
+
+std::string General(double value, int precision)
+{
+    char text[64];
+    FormatGeneral(text, sizeof(text), value, precision);
+    return text;
+}
+
+std::string Printf(double value, int precision)
+{
+    char text[400];
+    std::snprintf(text, sizeof(text), "%.*g", precision, value);
+    return text;
+}
+
+// Exact ties round to the even digit; a carry out of the first digit moves the exponent.
+TEST(ValueTextFormatGeneral, RoundsExactTiesToEvenAndCarries)
+{
+    const struct
+    {
+        double value;
+        int precision;
+        const char* text;
+    } cases[] = {
+        {0.125, 2, "0.12"},
+        {0.375, 2, "0.38"},
+        {2.5, 1, "2"},
+        {12345678905.0, 10, "1.23456789e+10"},
+        {12345678915.0, 10, "1.234567892e+10"},
+        {9.9999999999, 10, "10"},
+        {99999.5, 5, "1e+05"},
+        {0.000099999, 2, "0.0001"},
+        {0.00001, 20, "1.0000000000000000818e-05"},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(General(c.value, c.precision), c.text) << c.value << " at " << c.precision;
+    }
+}
+
+// The C library of the linux target and mingw's C99 printf both print exact digits; the
+// formatter must agree with them over the whole range of doubles and floats.
+TEST(ValueTextFormatGeneral, AgreesWithAnExactPrintf)
+{
+    std::mt19937_64 random(20261214);
+    for (int i = 0; i < 20000; ++i)
+    {
+        uint64_t bits = random();
+        double value = 0;
+        std::memcpy(&value, &bits, sizeof(value));
+        if (value != value || value - value != 0)
+        {
+            continue; // NaN and infinity have no digits
+        }
+        const float narrow = static_cast<float>(value);
+        for (int precision : {1, 10, 17, 20})
+        {
+            ASSERT_EQ(General(value, precision), Printf(value, precision)) << precision;
+        }
+        ASSERT_EQ(General(narrow, 10), Printf(narrow, 10));
+    }
+}
+
+// Texts longer than the buffer are cut, never written past it.
+TEST(ValueTextFormatGeneral, StaysInsideTheBuffer)
+{
+    char text[8];
+    std::memset(text, 'x', sizeof(text));
+    FormatGeneral(text, 6, -0.0625, 20);
+    EXPECT_STREQ(text, "-0.06");
+    EXPECT_EQ(text[6], 'x');
+}
+
+} // namespace

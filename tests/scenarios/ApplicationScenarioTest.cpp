@@ -1,0 +1,215 @@
+// Runs in a scenario folder beside hwprobe and that folder's plug-in modules; CTest picks the
+// suite that fits the folder.
+
+#include "detection/DetectionFailedException.h"
+#include "detection/IApplication.h"
+#include "detection/IInterpreterDescriptor.h"
+#include "log/ILogOutput.h"
+#include "platform/ProgramPath.h"
+#include "pluginmanager/SearchPattern.h"
+#include "tests/fixtures/DebugCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using Detection::DetectionFailedException;
+using Detection::IApplication;
+
+class LogCapture : public Log::ILogOutput
+{
+public:
+    void Write(int level, const char* category, const time_t*, const char* text) override
+    {
+        lines.push_back(std::to_string(level) + " " + category + " " + text);
+    }
+
+    // The lines of one category, in order.
+    std::vector<std::string> Of(const std::string& category) const
+    {
+        std::vector<std::string> found;
+        for (const std::string& line : lines)
+        {
+            if (line.compare(2, category.size() + 1, category + " ") == 0)
+            {
+                found.push_back(line);
+            }
+        }
+        return found;
+    }
+
+    std::vector<std::string> lines;
+};
+
+class CountingObserver : public Detection::TestManager::TestObserver
+{
+public:
+    void OnTestCompleted(Detection::TestManager* manager) override
+    {
+        seen.push_back(std::to_string(manager->GetNumTestCompleted()) + "/" +
+                       std::to_string(manager->GetNumTests()));
+    }
+    std::vector<std::string> seen;
+};
+
+// The framework object of one test, with its log and the debugger output captured.
+class Scenario : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        CreateApplication(&application);
+        application->AddLogOutput(&log);
+    }
+    void TearDown() override
+    {
+        ReleaseApplication(&application);
+        EXPECT_TRUE(debug.AllModulesUnloaded());
+    }
+
+    // A file of this folder as the test manager names it.
+    static std::string Beside(const char* name)
+    {
+        return PluginManagerAPI::SearchPattern(platform::GetProgramDirectory(), "", true)
+                   .directory +
+               name;
+    }
+
+    // The message of the DetectionFailedException that `call` throws ("" if none).
+    template <class Call> static std::string FailureOf(Call call)
+    {
+        try
+        {
+            call();
+        }
+        catch (const DetectionFailedException& failure)
+        {
+            return failure.GetErrorMsg();
+        }
+        return std::string();
+    }
+
+    DebugCapture debug;
+    LogCapture log;
+    IApplication* application = nullptr;
+};
+
+using Ordered = Scenario;
+
+TEST_F(Ordered, RunsTestsAfterTheirDependenciesThenTheInterpreters)
+{
+    CountingObserver observer;
+    application->AddTestObserver(&observer);
+    application->LoadTestDLLs();
+    application->LoadInterpreterDLLs();
+    application->Run();
+
+    const std::string category = "Detection::TestManager";
+    EXPECT_EQ((std::vector<std::string>{
+                  "4 " + category + " Test(ID=3 Name=T3 Version=3) ran with success.",
+                  "4 " + category + " Test(ID=2 Name=T2 Version=2) ran with success.",
+                  "4 " + category + " Test(ID=4 Name=T4 Version=4) ran with success.",
+                  "4 " + category + " Test(ID=1 Name=T1 Version=1) ran with success.",
+              }),
+              log.Of(category));
+    EXPECT_EQ((std::vector<std::string>{"4 Detection::InterpreterManager Interpreter(ID=50 "
+                                        "Name=Video Version=3) ran with success."}),
+              log.Of("Detection::InterpreterManager"));
+    EXPECT_EQ((std::vector<std::string>{"1/4", "2/4", "3/4", "4/4"}), observer.seen);
+    EXPECT_NE(std::string::npos,
+              std::string(application->Output().c_str()).find("fixture/4/version"));
+    EXPECT_EQ("Video , V.3\r\nT1 , V.1\r\nT2 , V.2\r\nT3 , V.3\r\nT4 , V.4\r\n",
+              std::string(application->GetLoadedPluginsInfo().c_str()));
+
+    application->Save();
+    EXPECT_EQ(1, debug.Count("fixture Video: Save\n"));
+}
+
+// An interpreter the host registers itself.
+class HostInterpreter : public Detection::IInterpreterDescriptor
+{
+public:
+    PluginManagerAPI::IPluginObject* CreateInstance() override { return nullptr; }
+    void ReleaseInstance(PluginManagerAPI::IPluginObject*) override {}
+    void Release() override { ++released; }
+    const char* GetName() override { return "Host"; }
+    PluginManagerAPI::PluginID GetPluginID() override { return 50; }
+    int GetVersion() override { return 7; }
+
+    int released = 0;
+};
+
+TEST_F(Ordered, HostInterpreterComesFirstAndKeepsItsIdentifier)
+{
+    HostInterpreter host;
+    application->RegisterInterpreter(&host);
+    application->LoadInterpreterDLLs();
+
+    // The module's interpreter has the same identifier: refused, and its module freed.
+    EXPECT_EQ(1, debug.Count("Failed to register plugin: Video(A plugin with the same PluginID is "
+                             "already registered.)\n"));
+    EXPECT_EQ(1, debug.Count("fixture fixture_interpreter: unloaded\n"));
+    EXPECT_EQ("Host , V.7\r\n", std::string(application->GetLoadedPluginsInfo().c_str()));
+    ReleaseApplication(&application);
+    EXPECT_EQ(1, host.released);
+}
+
+using ResultNotFound = Scenario;
+
+TEST_F(ResultNotFound, WarnsThenFailsWithTheLookupsMessage)
+{
+    application->LoadTestDLLs();
+    const std::string message = FailureOf([this] { application->Run(); });
+    EXPECT_EQ("Result not found : fixture/missing/40", message);
+    const std::string category = "Detection::Application";
+    const std::vector<std::string> lines = log.Of(category);
+    ASSERT_EQ(5u, lines.size());
+    EXPECT_EQ((std::vector<std::string>{
+                  "2 " + category + " This exception should have been caught in the interpreter!",
+                  "1 " + category + " Detection failed!",
+                  "1 " + category + " " + message,
+              }),
+              std::vector<std::string>(lines.begin() + 2, lines.end()));
+}
+
+using TestFailed = Scenario;
+
+TEST_F(TestFailed, FailsWithTheTestsMessage)
+{
+    application->LoadTestDLLs();
+    EXPECT_EQ("Fixture Failer failed", FailureOf([this] { application->Run(); }));
+    const std::string category = "Detection::Application";
+    const std::vector<std::string> lines = log.Of(category);
+    ASSERT_EQ(4u, lines.size());
+    EXPECT_EQ("1 " + category + " Detection failed!", lines[2]);
+    EXPECT_EQ("1 " + category + " Fixture Failer failed", lines[3]);
+}
+
+using BadModule = Scenario;
+
+TEST_F(BadModule, IsRefusedNamingItsPathAndTheGoodModuleStaysUntilRelease)
+{
+    const std::string path = Beside("x.tst");
+    EXPECT_EQ("The application exited because it failed to load the following library:\r\n" + path,
+              FailureOf([this] { application->LoadTestDLLs(); }));
+    EXPECT_EQ((std::vector<std::string>{
+                  "4 Detection::TestManager Failed to load the following dll: " + path,
+                  "1 Detection::Application Detection failed!",
+                  "1 Detection::Application The application exited because it failed to load the "
+                  "following library:\r\n" +
+                      path,
+              }),
+              log.lines);
+    EXPECT_EQ("Good , V.1\r\n", std::string(application->GetLoadedPluginsInfo().c_str()));
+    EXPECT_EQ(0, debug.Count("fixture fixture_good: unloaded\n"));
+
+    ReleaseApplication(&application);
+    EXPECT_EQ(1, debug.Count("Releasing " + Beside("a.tst") + ".\n"));
+    EXPECT_EQ(1, debug.Count("fixture fixture_good: unloaded\n"));
+}
+
+} // namespace
