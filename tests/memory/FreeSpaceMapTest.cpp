@@ -87,23 +87,23 @@ TEST(FreeSpaceMap, CarvesOrHandsOutTheWholeRange)
 
 TEST(FreeSpaceMap, MergesTouchingRangesOnly)
 {
-    // Three 100-byte ranges at 0, 100 and 200, and one at 400 that touches none of them.
-    const std::uint32_t Length = 100;
+    // Three 128-byte ranges at 0, 128 and 256, and one at 512 that touches none of them.
+    const std::uint32_t Length = 128;
     const struct
     {
         std::vector<int> order; // indexes of the ranges, in insertion order
         size_t ranges;          // free ranges left
         std::uint32_t largest;
     } cases[] = {
-        {{0, 2, 1}, 1, 300},    // left, right, then the middle joins both
-        {{0, 1}, 1, 200},       // joins the range before it
-        {{1, 0}, 1, 200},       // joins the range after it
-        {{2, 0, 1, 4}, 2, 300}, // the far one stays apart
-        {{0, 4, 2}, 3, 100},    // between two ranges it touches neither
+        {{0, 2, 1}, 1, 384},    // left, right, then the middle joins both
+        {{0, 1}, 1, 256},       // joins the range before it
+        {{1, 0}, 1, 256},       // joins the range after it
+        {{2, 0, 1, 4}, 2, 384}, // the far one stays apart
+        {{0, 4, 2}, 3, 128},    // between two ranges it touches neither
     };
     for (const auto& c : cases)
     {
-        Region region(500);
+        Region region(5 * Length);
         FreeSpaceMap map;
         map.Init(1);
         for (int index : c.order)
@@ -233,8 +233,11 @@ void RunModel(std::uint32_t unit, std::uint32_t units, std::uint32_t maxRequest,
     Model model(unit);
     map.Insert(region.At(0), units);
     model.Insert(region.At(0), units);
-    // Every block must be able to hold a free range's bookkeeping once it is freed.
-    const std::uint32_t minRequest = (RangeBytes + unit - 1) / unit;
+    // Requests are multiples of `grain` units, as the allocators make them (16-byte blocks or
+    // whole pages), so that ranges stay aligned; and every block must be able to hold a free
+    // range's bookkeeping once it is freed.
+    const std::uint32_t grain = unit == 1 ? 16 : 1;
+    const std::uint32_t minGrains = (RangeBytes + unit * grain - 1) / (unit * grain);
     std::vector<std::pair<std::uintptr_t, std::uint32_t>> blocks;
     std::mt19937 random(seed);
 
@@ -246,7 +249,8 @@ void RunModel(std::uint32_t unit, std::uint32_t units, std::uint32_t maxRequest,
     };
     for (int step = 0; step < 4000; ++step)
     {
-        const std::uint32_t request = minRequest + random() % (maxRequest - minRequest + 1);
+        const std::uint32_t request =
+            grain * (minGrains + random() % (maxRequest / grain - minGrains + 1));
         if (random() % 2 == 0 && map.Largest() >= request)
         {
             std::uint32_t count = request;

@@ -10,7 +10,8 @@ namespace vek
 // The free ranges of a region, kept in two AvlTrees (by start address and by length) whose
 // nodes live in the free ranges themselves. Touching ranges are merged as they are inserted,
 // and Allocate hands out the best fit. Lengths are counted in units of `unit` bytes (1 in a
-// packed page, 4096 in a metapage). Like AvlTree, it is set up in place with Init.
+// packed page, 4096 in a metapage). Ranges start at pointer-aligned addresses (the allocators'
+// 16-byte blocks and pages do). Like AvlTree, it is set up in place with Init.
 class FreeSpaceMap
 {
 public:
