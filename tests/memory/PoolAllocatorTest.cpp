@@ -136,9 +136,9 @@ TEST_F(PoolAllocatorTest, FreeAllClearsCurrentStatisticsAndKeepsPeaks)
     {
         pool.Malloc(16 + (i % 3) * 100);
     }
-    const vek::AllocationStatistics before = pool.TotalStatistics();
+    const vek::AllocatorStatistics before = pool.TotalStatistics();
     pool.FreeAll();
-    const vek::AllocationStatistics& after = pool.TotalStatistics();
+    const vek::AllocatorStatistics& after = pool.TotalStatistics();
     EXPECT_EQ(0u, after.allocs);
     EXPECT_EQ(0u, after.pages);
     EXPECT_EQ(0u, after.usedSize);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/src/base/memory/AllocationStatistics.h"
+#include "common/src/base/memory/AllocatorStatistics.h"
 #include "common/src/base/memory/Allocator.h"
 #include "common/src/base/memory/AvlTree.h"
 #include "common/src/base/memory/PackedAllocatorPage.h"
@@ -40,7 +40,7 @@ public:
     void* MoveToDebug(Allocator* target, void* p, uint32_t size, uint32_t tag, const char* file,
                       unsigned long line) override;
 
-    const AllocationStatistics& Statistics() const { return stats; }
+    const AllocatorStatistics& Statistics() const { return stats; }
     const AvlTree& FreePages() const { return freePages; }
     const AvlTree& FullPages() const { return fullPages; }
 
@@ -55,7 +55,7 @@ private:
     void ReleasePage(PackedAllocatorPage* page, bool filedFull);
     void DumpPage(PackedAllocatorPage* page, uint32_t flags, DebuggerStream& stream);
 
-    AllocationStatistics stats;
+    AllocatorStatistics stats;
     int categoryId;
     platform::RecursiveLock lock;
     AvlTree freePages;

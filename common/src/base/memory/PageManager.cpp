@@ -1,6 +1,10 @@
 #include "common/src/base/memory/PageManager.h"
 
+#include "common/src/base/AddressFormat.h"
+#include "common/src/base/ErrorManager.h"
+#include "common/src/base/InstanceManager.h"
 #include "common/src/base/memory/Allocator.h"
+#include "common/src/base/memory/MemoryCategory.h"
 #include "common/src/base/memory/DefaultAllocators.h"
 #include "common/src/base/memory/MemoryException.h"
 #include "common/src/base/memory/MetaPage.h"
@@ -8,7 +12,9 @@
 #include "platform/ScopedLock.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <new>
 
 namespace vek
 {
@@ -24,7 +30,37 @@ void Raise(uint32_t& value, uint32_t& peak, uint32_t next)
     value = next;
     peak = std::max(peak, next);
 }
+
+std::atomic<PageManager*> instance{nullptr};
+
+PageManager* Create()
+{
+    void* block = AllocOrThrow(Bookkeeping(), sizeof(PageManager));
+    try
+    {
+        return new (block) PageManager;
+    }
+    catch (...)
+    {
+        Bookkeeping()->Free(block);
+        throw;
+    }
+}
+
+void Destroy()
+{
+    if (PageManager* pages = InstanceManager::Take(instance))
+    {
+        pages->~PageManager();
+        Bookkeeping()->Free(pages);
+    }
+}
 } // namespace
+
+PageManager* PageManager::Get()
+{
+    return InstanceManager::Get(instance, InstanceManager::SingletonPageManager, &Create, &Destroy);
+}
 
 PageManager::PageManager()
     : initialSize(RegionGranularity), maxReserved(0xFFFFFFFFu), growSize(RegionGranularity),
@@ -32,6 +68,7 @@ PageManager::PageManager()
       pagesInUse(0), runs(0), peakPagesReserved(0), peakPagesInUse(0), peakRuns(0),
       nextSequence(0)
 {
+    RegisterMemoryCategory();
     limit = PageManagerNative::Get()->GetAddressRange().highest;
     partialByEnd.Init(&MetaPage::EndKey);
     partialByAge.Init(&MetaPage::AgeKey);
@@ -200,8 +237,11 @@ void PageManager::FreePages(Allocator* owner, void* pointer, uint32_t count)
     }
     if (region == nullptr)
     {
-        ReportRunWithoutRegion(address, count);
-        return;
+        ErrorManager::ReportFatal(
+            GetMemoryCategory(), "common\\src\\base\\memory\\metapage", __LINE__,
+            "Unable to find the metapage containing page " HWPROBE_ADDRESS
+            " [Length: %u] in the metapage manager!",
+            address, count);
     }
     const bool wasFiledFull = region->filedFull;
     if (wasFiledFull)

@@ -23,6 +23,9 @@ public:
     static const uint32_t RegionGranularity = 0x10000;
     static const unsigned int NoIndex = 255;
 
+    // The process-wide page manager, created on first use; null after teardown.
+    static PageManager* Get();
+
     PageManager();
     virtual ~PageManager();
 

@@ -139,7 +139,14 @@ void PageMap::Set(uintptr_t first, uint32_t count, Entry value)
     for (uint32_t i = 0; i < count; ++i)
     {
         const uintptr_t address = first + (uintptr_t(i) << PageShift);
-        ChunkOf(address)->entries[(address >> PageShift) % EntriesPerChunk] = value;
+        // A page outside every mapped range has no entry to change (a run given back that
+        // was never handed out, which the page manager then reports).
+        Slot* slot = ChunkSlot(address, false);
+        Chunk* chunk = slot != nullptr ? static_cast<Chunk*>(slot->load(std::memory_order_relaxed)) : nullptr;
+        if (chunk != nullptr && (chunk->entries[(address >> PageShift) % EntriesPerChunk] & Managed) != 0)
+        {
+            chunk->entries[(address >> PageShift) % EntriesPerChunk] = value;
+        }
     }
 }
 

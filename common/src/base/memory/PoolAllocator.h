@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/src/base/memory/AllocationStatistics.h"
+#include "common/src/base/memory/AllocatorStatistics.h"
 #include "common/src/base/memory/Allocator.h"
 #include "common/src/base/memory/PoolAllocatorPage.h"
 #include "platform/RecursiveLock.h"
@@ -42,8 +42,8 @@ public:
                       unsigned long line) override;
 
     // The current and peak usage of one class, and of all classes together.
-    const AllocationStatistics& ClassStatistics(unsigned int index) const { return classes[index].stats; }
-    const AllocationStatistics& TotalStatistics() const { return totals; }
+    const AllocatorStatistics& ClassStatistics(unsigned int index) const { return classes[index].stats; }
+    const AllocatorStatistics& TotalStatistics() const { return totals; }
 
     // The class serving `size` bytes; 0 bytes are served as 1.
     static unsigned int ClassOf(uint32_t size);
@@ -60,7 +60,7 @@ private:
 
     struct SizeClass
     {
-        AllocationStatistics stats;
+        AllocatorStatistics stats;
         PageList partial;
         PageList full;
         uint32_t slotSize;
@@ -75,7 +75,7 @@ private:
     void DumpClassPages(const SizeClass& sizeClass, uint32_t flag, DebuggerStream& stream);
 
     SizeClass classes[ClassCount];
-    AllocationStatistics totals;
+    AllocatorStatistics totals;
     int categoryId;
     platform::RecursiveLock lock;
     PageManager* pages;
