@@ -6,7 +6,7 @@ namespace Display
 namespace
 {
 
-// "DISP": chosen to stay clear of the other bundled plug-ins' identifiers.
+// Spells "DISP", so it is unlikely to meet another plug-in's identifier.
 const int32_t DisplayTestID = 0x44495350;
 const int DisplayTestVersion = 1;
 
