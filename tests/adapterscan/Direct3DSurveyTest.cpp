@@ -28,6 +28,10 @@ const char* const IdentityKeys[] = {"driver",
 const char* const ModeKeys[] = {"modes",     "modes/width",       "modes/height",
                                 "modes/bpp", "modes/refreshrate", "modes/format"};
 
+// Wine's Direct3D 9 needs a display, and a Wine session started without one keeps none.
+const char* const NoDirect3D = "no Direct3D 9: run under xvfb-run, with no wineserver left "
+                               "running from a session without a display";
+
 // Runs the library's Run, looked up by name as any caller does.
 void RunSurvey(Detection::ResultDatabase& db)
 {
@@ -51,7 +55,7 @@ TEST(Direct3DSurveyTest, RunRecordsTheFirstAdapter)
     const std::string text(dump.data(), dump.size());
     std::printf("%s\n", text.substr(0, text.find('\n', text.find("/modes\t") + 1)).c_str());
 
-    ASSERT_GE(db.GetCount("directx/numd3dadapters"), 1u);
+    ASSERT_EQ(1u, db.GetCount("directx/numd3dadapters")) << NoDirect3D;
     EXPECT_GE(db.GetULong("directx/numd3dadapters", 0), 1u);
     for (const char* key : IdentityKeys)
     {
@@ -92,6 +96,7 @@ TEST(Direct3DSurveyTest, DisplayProbeRecordsTheAdapters)
     PluginModule display(platform::GetProgramDirectory() + "display.tst");
     display.RunFirstTest(&db);
 
+    ASSERT_EQ(1u, db.GetCount("directx/numd3dadapters")) << NoDirect3D;
     EXPECT_GE(db.GetULong("directx/numd3dadapters", 0), 1u);
     EXPECT_EQ(65u, DumpedResults(db).CountKeysUnder("directx/d3dadapter/0/caps/"));
 }

@@ -292,7 +292,8 @@ TEST_F(SurveyTest, DepthFormatFailingItsCheckIsNeverMatched)
     EXPECT_THAT(d3d.queries, Contains("CheckDepthStencilMatch 0 1 22 21 71"));
 }
 
-// The capability keys in D3DCAPS9 member order. Each integer member holds 0x80000000 plus its
+// The capability keys in D3DCAPS9 member order. Each integer member but the device type holds
+// 0x80000000 plus its
 // 32-bit word index, so a key that reads the wrong member, or prints signed, shows; the floats
 // have fractions, so one written as an integer shows too.
 const char* const CapsKeys[] = {"devicetype",
@@ -377,6 +378,8 @@ TEST_F(SurveyTest, CapsInMemberOrderFloatsWithTenDigits)
         std::memcpy(reinterpret_cast<char*>(&d3d.caps) + word * sizeof(value), &value,
                     sizeof(value));
     }
+    // An enumeration holds only its own range of values.
+    d3d.caps.DeviceType = D3DDEVTYPE_SW;
     d3d.caps.MaxVertexW = 1.0f / 3.0f;
     d3d.caps.GuardBandLeft = -1e8f;
     d3d.caps.GuardBandTop = 0.5f;
@@ -404,6 +407,7 @@ TEST_F(SurveyTest, CapsInMemberOrderFloatsWithTenDigits)
         expected[f.key] =
             std::string("directx/d3dadapter/0/caps/") + CapsKeys[f.key] + "=" + f.text;
     }
+    expected[0] = "directx/d3dadapter/0/caps/devicetype=3";
     ASSERT_THAT(expected, SizeIs(65));
     EXPECT_THAT(db.AddsUnder("directx/d3dadapter/0/caps/"), ElementsAreArray(expected));
     // The caps close the adapter's survey.
