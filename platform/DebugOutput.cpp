@@ -28,8 +28,9 @@ void WriteToConfiguredSink(const char* text)
         std::fflush(stderr);
         return;
     }
-    // Opened per text so that nothing stays open across the library's unload.
-    if (FILE* file = std::fopen(target, "a"))
+    // Opened per text so that nothing stays open across the library's unload; in binary mode,
+    // so that the file holds the very bytes a debugger is sent (texts carry their own "\r\n").
+    if (FILE* file = std::fopen(target, "ab"))
     {
         std::fputs(text, file);
         std::fclose(file);

@@ -1,11 +1,19 @@
 #include "common/src/base/memory/Allocator.h"
 
+#include "common/src/base/DebuggerStream.h"
+#include "common/src/base/memory/MemoryCategory.h"
 #include "common/src/base/memory/MemoryException.h"
 
 namespace vek
 {
 
-Allocator::Allocator() = default;
+// Every allocator reports through the error manager and dumps to the debugger stream, so both
+// exist before the first allocator does.
+Allocator::Allocator()
+{
+    DebuggerStream::Get();
+    RegisterMemoryCategory();
+}
 
 Allocator::~Allocator() = default;
 

@@ -1,43 +1,55 @@
 #include "common/src/base/memory/DefaultAllocators.h"
 
+#include "common/src/base/InstanceManager.h"
 #include "common/src/base/memory/HeapAllocator.h"
 
 #include <atomic>
-#include <mutex>
 #include <new>
 
 namespace vek
 {
 namespace
 {
-// The heap allocator lives in static storage and is constructed in place on first use, so
-// loading the library runs no constructor.
-alignas(HeapAllocator) unsigned char heapStorage[sizeof(HeapAllocator)];
-std::atomic<Allocator*> heapAllocator{nullptr};
-std::once_flag heapCreated;
+const int KindCount = AllocatorFrameworkObject + 1;
 
-Allocator* FrameworkObjectAllocator()
+// All null at load; each slot is created on first use and torn down at unload.
+std::atomic<Allocator*> table[KindCount] = {};
+
+// The framework-object allocator lives in static storage and is constructed in place.
+alignas(HeapAllocator) unsigned char heapStorage[sizeof(HeapAllocator)];
+
+Allocator* CreateHeapAllocator()
 {
-    Allocator* allocator = heapAllocator.load(std::memory_order_acquire);
-    if (allocator != nullptr)
+    return new (heapStorage) HeapAllocator;
+}
+
+void DestroyHeapAllocator()
+{
+    if (Allocator* heap = InstanceManager::Take(table[AllocatorFrameworkObject]))
     {
-        return allocator;
+        static_cast<HeapAllocator*>(heap)->~HeapAllocator();
     }
-    std::call_once(heapCreated, [] {
-        heapAllocator.store(new (heapStorage) HeapAllocator, std::memory_order_release);
-    });
-    return heapAllocator.load(std::memory_order_acquire);
 }
 } // namespace
 
 Allocator* GetAllocator(int kind)
 {
+    if (kind < 0 || kind >= KindCount)
+    {
+        return nullptr;
+    }
+    if (Allocator* allocator = table[kind].load(std::memory_order_acquire))
+    {
+        return allocator;
+    }
     switch (kind)
     {
     case AllocatorFrameworkObject:
-    // Until the page allocators exist, the general allocator is the heap allocator.
+        return InstanceManager::Get(table[kind], InstanceManager::SingletonFrameworkObjectAllocator,
+                                    &CreateHeapAllocator, &DestroyHeapAllocator);
     case AllocatorGeneral:
-        return FrameworkObjectAllocator();
+        // Until the page allocators exist, the general allocator is the heap allocator.
+        return GetAllocator(AllocatorFrameworkObject);
     default:
         return nullptr;
     }

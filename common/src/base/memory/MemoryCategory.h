@@ -7,4 +7,8 @@ namespace vek
 // registers it.
 int GetMemoryCategory();
 
+// Registers the "Memory" category under "Base" unless that has been done already. Allocators
+// and the page manager call this when they are constructed.
+void RegisterMemoryCategory();
+
 } // namespace vek

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/Export.h"
+
+#include <cstdint>
+
+namespace vek
+{
+
+class DebuggerStreamBuffer;
+
+// Buffered text stream to the debugger output, used by error reports and allocator dumps. It
+// has no lock of its own: it is written under the error manager's or an allocator's lock.
+class DebuggerStream
+{
+public:
+    // The process-wide stream, created on first use.
+    static DebuggerStream* Get();
+
+    explicit DebuggerStream(DebuggerStreamBuffer* buffer);
+    // Emits what is still pending.
+    virtual ~DebuggerStream();
+    DebuggerStream(const DebuggerStream&) = delete;
+    DebuggerStream& operator=(const DebuggerStream&) = delete;
+
+    // Appends `length` bytes, emitting every buffer that fills up; returns the bytes taken.
+    std::uint32_t Write(const void* data, std::uint32_t length);
+    // Emits the text gathered so far.
+    void FlushPending();
+    // printf into the stream; a result longer than 2047 characters keeps its first 2047.
+    // Returns the bytes written.
+    std::uint32_t Print(const char* format, ...) __attribute__((format(gnu_printf, 2, 3)));
+
+private:
+    DebuggerStreamBuffer* buffer;
+    char* begin; // null while no buffer is held
+    char* pos;
+    char* end;
+    std::uint32_t total; // bytes written over the stream's life
+};
+
+} // namespace vek

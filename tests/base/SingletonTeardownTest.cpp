@@ -1,0 +1,83 @@
+#include "common/src/base/DebuggerStream.h"
+#include "common/src/base/ErrorManager.h"
+#include "common/src/base/InstanceManager.h"
+#include "common/src/base/memory/DefaultAllocators.h"
+#include "tests/base/ReportCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+// The singletons named by the lines "InstanceManager: <event> <name>" of the output.
+std::vector<std::string> Named(const std::vector<std::string>& outputs, const std::string& event)
+{
+    const std::string prefix = "InstanceManager: " + event + " ";
+    std::vector<std::string> names;
+    for (const std::string& line : outputs)
+    {
+        if (line.compare(0, prefix.size(), prefix) == 0)
+        {
+            names.push_back(line.substr(prefix.size(), line.size() - prefix.size() - 1));
+        }
+    }
+    return names;
+}
+
+std::string MissingText(const char* name)
+{
+    return std::string("The program is trying to get the singleton instance for class ") + name +
+           " but the instance is NULL. Probably that you are trying to access it after it has "
+           "been deinitialized!!!\nThe program will crash shortly!";
+}
+
+// This program tears the runtime down half way through, so it holds this one test only.
+TEST(SingletonTeardown, RunsInReverseOrderAndLeavesEveryGetterNull)
+{
+    ReportCapture capture;
+    // The first allocation creates the singletons it needs, inner ones registered first.
+    vek::Allocator* general = vek::GetAllocator(vek::AllocatorGeneral);
+    ASSERT_NE(nullptr, general);
+    general->Free(vek::AllocOrThrow(general, 100));
+    const std::vector<std::string> registered = Named(capture.outputs, "registered");
+    EXPECT_EQ((std::vector<std::string>{"InstanceManager", "vek::DebuggerStream", "ErrorManager",
+                                        "allocator kind 4"}),
+              registered);
+
+    vek::InstanceManager::RunTeardowns();
+    std::vector<std::string> reversed(registered.rbegin(), registered.rend());
+    EXPECT_EQ(reversed, Named(capture.outputs, "tore down"));
+    EXPECT_TRUE(capture.boxes.empty());
+
+    // Table slots are null without a box and nothing is created again.
+    capture.outputs.clear();
+    for (int kind = 0; kind <= 4; ++kind)
+    {
+        EXPECT_EQ(nullptr, vek::GetAllocator(kind)) << kind;
+    }
+    EXPECT_TRUE(capture.boxes.empty());
+
+    // The named singletons show the box, then return null.
+    EXPECT_EQ(nullptr, vek::ErrorManager::Get());
+    EXPECT_EQ(nullptr, vek::DebuggerStream::Get());
+    EXPECT_EQ(nullptr, vek::InstanceManager::GetInstanceLock());
+    const char* names[] = {"ErrorManager", "vek::DebuggerStream", "InstanceManager"};
+    ASSERT_EQ(3u, capture.boxes.size());
+    for (size_t i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ(MissingText(names[i]), capture.boxes[i].text);
+        EXPECT_EQ("FATAL SINGLETON ERROR", capture.boxes[i].caption);
+        EXPECT_EQ(0x40000u, capture.boxes[i].style);
+    }
+    EXPECT_TRUE(capture.outputs.empty());
+
+    // The unload's own run finds nothing left to do.
+    vek::InstanceManager::RunTeardowns();
+    EXPECT_TRUE(capture.outputs.empty());
+}
+
+} // namespace
