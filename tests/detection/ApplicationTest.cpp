@@ -92,8 +92,7 @@ TEST_F(ApplicationTest, NamesItselfAndItsVersionBeforeAnythingIsLoaded)
 
 TEST_F(ApplicationTest, RunWithNothingLoadedWritesTheFiveProgressMessages)
 {
-    app->LoadTestDLLs();
-    app->LoadInterpreterDLLs();
+    // Nothing is loaded: the test program's folder holds the bundled plug-ins.
     app->Run();
     EXPECT_THAT(log.lines, ElementsAre("4 Detection::Application Clearing result database.",
                                        "4 Detection::Application Running tests...",

@@ -119,9 +119,13 @@ TEST(PluginManagerWalk, OffersFilesBeforeSubdirectoriesInLowerCasedOrder)
     };
     EXPECT_EQ(expected, manager.offered);
     EXPECT_EQ((std::vector<std::string>{"One", "Four", "Six", "Two"}), manager.Registered());
-    EXPECT_EQ(0, debug.IndexOf("fixture fixture_one: loaded\n"));
-    EXPECT_EQ(1, debug.IndexOf("fixture fixture_one: GetNumPlugins\n"));
-    EXPECT_EQ(2, debug.IndexOf("Registered plugin: One\n"));
+    // Other texts (the runtime's own singletons) may come between; the order is what counts.
+    const long loaded = debug.IndexOf("fixture fixture_one: loaded\n");
+    const long counted = debug.IndexOf("fixture fixture_one: GetNumPlugins\n");
+    const long registered = debug.IndexOf("Registered plugin: One\n");
+    EXPECT_LE(0, loaded);
+    EXPECT_LT(loaded, counted);
+    EXPECT_LT(counted, registered);
 }
 
 TEST(PluginManagerWalk, FollowsTheResponses)
