@@ -1,4 +1,5 @@
 #include "common/src/base/memory/HybridAllocator.h"
+#include "common/src/base/memory/MemoryException.h"
 #include "common/src/base/memory/PackedAllocator.h"
 #include "common/src/base/memory/PageManager.h"
 #include "common/src/base/memory/PoolAllocator.h"

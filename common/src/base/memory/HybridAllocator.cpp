@@ -43,16 +43,6 @@ unsigned int HybridAllocator::PartFor(uint32_t size) const
     return PartCount;
 }
 
-Allocator* HybridAllocator::OwnerOf(void* p) const
-{
-    Allocator* owner = pages->GetOwner(p);
-    if (owner == nullptr)
-    {
-        ReportMissingOwner(p, __LINE__);
-    }
-    return owner;
-}
-
 void* HybridAllocator::Malloc(uint32_t size)
 {
     const unsigned int part = PartFor(size);
@@ -68,7 +58,7 @@ void HybridAllocator::Free(void* p)
 {
     if (p != nullptr)
     {
-        OwnerOf(p)->Free(p);
+        RequireOwner(pages, p, __LINE__)->Free(p);
     }
 }
 
@@ -88,7 +78,7 @@ void* HybridAllocator::ReallocDebug(void* p, uint32_t size, uint32_t, const char
     {
         return Malloc(size);
     }
-    Allocator* owner = OwnerOf(p);
+    Allocator* owner = RequireOwner(pages, p, __LINE__);
     const unsigned int target = PartFor(size);
     void* result = nullptr;
     if (target < PartCount)
@@ -140,7 +130,7 @@ bool HybridAllocator::Validate()
 
 bool HybridAllocator::ValidatePointer(void* p)
 {
-    return OwnerOf(p)->ValidatePointer(p);
+    return RequireOwner(pages, p, __LINE__)->ValidatePointer(p);
 }
 
 uint32_t HybridAllocator::GetMaxAllocSize()

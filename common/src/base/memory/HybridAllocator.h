@@ -48,8 +48,6 @@ private:
 
     // The index of the first part admitting `size` bytes, or PartCount.
     unsigned int PartFor(uint32_t size) const;
-    // The registered allocator owning `p`; a block nobody owns is a fatal error.
-    Allocator* OwnerOf(void* p) const;
 
     Part parts[PartCount];
     PageManager* pages;

@@ -1,5 +1,10 @@
 #include "common/src/base/memory/PackedAllocator.h"
 
+#include "common/src/base/AddressFormat.h"
+#include "common/src/base/DebuggerStream.h"
+#include "common/src/base/ErrorManager.h"
+#include "common/src/base/memory/MemoryCategory.h"
+#include "common/src/base/memory/MemoryException.h"
 #include "common/src/base/memory/PageManager.h"
 #include "platform/ScopedLock.h"
 
@@ -10,6 +15,18 @@ namespace vek
 {
 namespace
 {
+// The report site's never-show-again flag.
+uint32_t noPageWarningOff;
+
+void WarnNoPage(uint32_t size)
+{
+    ErrorManager::ReportWarning(GetMemoryCategory(), &noPageWarningOff,
+                                "common\\src\\base\\memory\\packedallocator", __LINE__,
+                                "PackedAllocator::Malloc(): Unable to find a suitable page for "
+                                "allocation! Size: %u. Returning NULL.",
+                                size);
+}
+
 const uint32_t PageSize = 4096;
 const uint32_t HeaderSize = sizeof(PackedBlockHeader);
 // A block must be able to hold a free range's bookkeeping once it is freed.
@@ -29,7 +46,7 @@ PackedAllocator::PackedAllocator(const char* name, uint32_t threshold, PageManag
     freePages.Init(&PackedAllocatorPage::KeyOf);
     fullPages.Init(&PackedAllocatorPage::KeyOf);
     pages->RegisterAllocator(this);
-    categoryId = RegisterCategory(name);
+    categoryId = RegisterAllocatorCategory(name);
 }
 
 PackedAllocator::~PackedAllocator()
@@ -239,6 +256,133 @@ void* PackedAllocator::MoveToDebug(Allocator* target, void* p, uint32_t size, ui
         Free(p);
     }
     return moved;
+}
+
+void PackedAllocator::DumpStatistics(uint32_t flags, const uint32_t*, const uint32_t*,
+                                     DebuggerStream* stream, const char* title)
+{
+    DebuggerStream* out = stream != nullptr ? stream : DebuggerStream::Get();
+    if (out == nullptr)
+    {
+        return;
+    }
+    platform::ScopedLock hold(lock);
+    const uintptr_t self = reinterpret_cast<uintptr_t>(this);
+    if (title != nullptr)
+    {
+        out->Write(title, static_cast<uint32_t>(std::strlen(title)));
+    }
+    if ((flags & 1) != 0)
+    {
+        out->Print("\r\nDumping memory usage statistics for PackedAllocator " HWPROBE_ADDRESS
+                   "\tOverhead per alloc: %u\r\n",
+                   self, HeaderSize);
+        AllocatorStatistics::PrintHeader(*out, nullptr);
+        stats.PrintRow(*out, nullptr);
+    }
+    if ((flags & 4) != 0)
+    {
+        out->Print("\r\nDumping tags statistics for PackedAllocator " HWPROBE_ADDRESS
+                   "\tOverhead per alloc: %u\r\n",
+                   self, HeaderSize);
+    }
+    const bool anyPage = freePages.Count() != 0 || fullPages.Count() != 0;
+    if ((flags & 10) != 0)
+    {
+        if (anyPage)
+        {
+            out->Print("\r\nDumping page statistics for PackedAllocator " HWPROBE_ADDRESS "\r\n", self);
+        }
+        for (const AvlTree* tree : {&freePages, &fullPages})
+        {
+            for (AvlNode* node = tree->FirstNode(); node != nullptr; node = tree->NextNode(node))
+            {
+                DumpPage(PackedAllocatorPage::Of(node), flags, *out);
+            }
+        }
+        if (anyPage)
+        {
+            out->Print("\r\nEnd of page statistics for PackedAllocator " HWPROBE_ADDRESS "\r\n", self);
+        }
+    }
+    out->FlushPending();
+}
+
+void PackedAllocator::DumpPage(PackedAllocatorPage* page, uint32_t flags, DebuggerStream& stream)
+{
+    const AvlTree& ranges = page->freeSpace.AddressTree();
+    const uintptr_t area = page->BlockArea();
+    const uintptr_t end = page->End();
+    if ((flags & 2) != 0)
+    {
+        stream.Print("%-12s\t%12s\r\n", "Address", "Used size");
+    }
+    // Walk the area: free ranges from the address tree, blocks by their sizes in between.
+    uintptr_t at = area;
+    uintptr_t freeBytes = 0;
+    uintptr_t usedBytes = 0;
+    uint32_t blocks = 0;
+    AvlNode* range = ranges.FirstNode();
+    bool consistent = true;
+    while (at < end)
+    {
+        if (range != nullptr && range->value == at)
+        {
+            const uintptr_t length = FreeSpaceMap::RangeLength(range);
+            if (length == 0 || at + length > end)
+            {
+                consistent = false;
+                break;
+            }
+            freeBytes += length;
+            at += length;
+            range = ranges.NextNode(range);
+            continue;
+        }
+        if (range != nullptr && (range->value < at || range->value < area || range->value >= end))
+        {
+            consistent = false;
+            break;
+        }
+        PackedBlockHeader* block = reinterpret_cast<PackedBlockHeader*>(at);
+        const uintptr_t length = uintptr_t(block->size) + HeaderSize;
+        if (at + length > end)
+        {
+            consistent = false;
+            break;
+        }
+        if ((flags & 2) != 0)
+        {
+            stream.Print(HWPROBE_ADDRESS "\t%14u\r\n", reinterpret_cast<uintptr_t>(block->Payload()),
+                         block->size);
+        }
+        usedBytes += length;
+        ++blocks;
+        at += length;
+    }
+    consistent = consistent && at == end && freeBytes + usedBytes == end - area &&
+                 blocks == page->allocCount;
+    if ((flags & 2) != 0 && consistent)
+    {
+        stream.Print("Number of allocations: %u\r\n\r\n", page->allocCount);
+    }
+    if ((flags & 8) != 0 && ranges.Count() != 0)
+    {
+        stream.Print("\r\nFreelist PackedAllocatorPage: " HWPROBE_ADDRESS
+                     " PageCount: %u PageSize: %u\r\n%-12s\t%12s\r\n",
+                     reinterpret_cast<uintptr_t>(page), page->pageCount, page->pageCount * PageSize,
+                     "Address", "size");
+        uint32_t written = 0;
+        for (AvlNode* node = ranges.FirstNode(); node != nullptr; node = ranges.NextNode(node))
+        {
+            stream.Print(HWPROBE_ADDRESS "\t%16u\r\n", node->value, FreeSpaceMap::RangeLength(node));
+            ++written;
+        }
+        if (consistent && written != 0)
+        {
+            stream.Print("Number of nodes: %u\r\n", written);
+        }
+    }
 }
 
 bool PackedAllocator::Validate()

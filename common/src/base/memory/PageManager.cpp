@@ -132,13 +132,13 @@ MetaPage* PageManager::CreateRegion(uint32_t count)
     {
         return nullptr;
     }
-    MetaPage* region = static_cast<MetaPage*>(Bookkeeping()->Malloc(sizeof(MetaPage)));
-    if (region == nullptr)
+    void* descriptor = Bookkeeping()->Malloc(sizeof(MetaPage));
+    if (descriptor == nullptr)
     {
         PageManagerNative::Get()->ReleaseRegion(memory, size);
         return nullptr;
     }
-    std::memset(region, 0, sizeof(MetaPage));
+    MetaPage* region = new (descriptor) MetaPage();
     region->regionBase = reinterpret_cast<uintptr_t>(memory);
     region->first = (region->regionBase + PageSize - 1) & ~uintptr_t(PageSize - 1);
     region->pageCount = static_cast<uint32_t>((region->regionBase + size - region->first) / PageSize);
@@ -356,3 +356,5 @@ void PageManager::UnmapRegion(uintptr_t address, uint32_t count)
 {
     pageMap.Unmap(address, count);
 }
+
+} // namespace vek

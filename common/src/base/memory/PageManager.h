@@ -19,9 +19,9 @@ struct MetaPage;
 class PageManager
 {
 public:
-    static const uint32_t PageSize = 4096;
-    static const uint32_t RegionGranularity = 0x10000;
-    static const unsigned int NoIndex = 255;
+    static constexpr uint32_t PageSize = 4096;
+    static constexpr uint32_t RegionGranularity = 0x10000;
+    static constexpr unsigned int NoIndex = 255;
 
     // The process-wide page manager, created on first use; null after teardown.
     static PageManager* Get();

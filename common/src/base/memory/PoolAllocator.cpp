@@ -1,13 +1,26 @@
 #include "common/src/base/memory/PoolAllocator.h"
 
+#include "common/src/base/AddressFormat.h"
+#include "common/src/base/DebuggerStream.h"
+#include "common/src/base/ErrorManager.h"
+#include "common/src/base/memory/MemoryCategory.h"
 #include "common/src/base/memory/PageManager.h"
 #include "platform/ScopedLock.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 namespace vek
 {
+namespace
+{
+// Each report site has its own never-show-again flag.
+uint32_t noPageWarningOff;
+uint32_t invalidOwnerWarningOff;
+
+const unsigned int MaxDumpedRuns = 256;
+} // namespace
 
 void PoolAllocator::PageList::Append(PoolAllocatorPage* page)
 {
@@ -47,7 +60,7 @@ PoolAllocator::PoolAllocator(PageManager* pageManager)
         classes[i].slotSize = 16 * (i + 1);
     }
     pages->RegisterAllocator(this);
-    categoryId = RegisterPoolCategory();
+    categoryId = RegisterAllocatorCategory("PoolAllocator-");
 }
 
 PoolAllocator::~PoolAllocator()
@@ -90,7 +103,11 @@ void* PoolAllocator::Malloc(uint32_t size)
     PoolAllocatorPage* page = size <= MaxSize ? PageFor(ClassOf(size)) : nullptr;
     if (page == nullptr)
     {
-        WarnNoPage(size);
+        ErrorManager::ReportWarning(GetMemoryCategory(), &noPageWarningOff,
+                                    "common\\src\\base\\memory\\poolallocator", __LINE__,
+                                    "PoolAllocator::Malloc(): Unable to find a suitable page for "
+                                    "allocation! Size: %u. Returning NULL.",
+                                    size);
         return nullptr;
     }
     SizeClass& sizeClass = ClassOfPage(page);
@@ -219,6 +236,159 @@ void PoolAllocator::FreeAll()
         ReleasePages(sizeClass.full);
     }
     totals.ClearCurrent();
+}
+
+void PoolAllocator::DumpStatistics(uint32_t flags, const uint32_t*, const uint32_t*,
+                                   DebuggerStream* stream, const char* title)
+{
+    DebuggerStream* out = stream != nullptr ? stream : DebuggerStream::Get();
+    if (out == nullptr)
+    {
+        return;
+    }
+    platform::ScopedLock hold(lock);
+    const uintptr_t self = reinterpret_cast<uintptr_t>(this);
+    if (title != nullptr)
+    {
+        out->Write(title, static_cast<uint32_t>(std::strlen(title)));
+    }
+    if ((flags & 1) != 0)
+    {
+        out->Print("\r\nDumping usage statistics for PoolAllocator " HWPROBE_ADDRESS
+                   "\tOverhead per alloc: %u\r\n",
+                   self, 0u);
+        AllocatorStatistics::PrintHeader(*out, "Pool Size");
+        for (const SizeClass& sizeClass : classes)
+        {
+            char label[16];
+            std::snprintf(label, sizeof(label), "%u", sizeClass.slotSize);
+            sizeClass.stats.PrintRow(*out, label);
+        }
+        totals.PrintRow(*out, "TOTAL");
+        out->Print("\r\n");
+    }
+    if ((flags & 4) != 0)
+    {
+        out->Print("\r\nDumping tags statistics for PoolAllocator " HWPROBE_ADDRESS
+                   "\tOverhead per alloc: %u\r\n",
+                   self, 0u);
+    }
+    if ((flags & 2) != 0)
+    {
+        bool opened = false;
+        for (const SizeClass& sizeClass : classes)
+        {
+            if (!opened && (sizeClass.full.head != nullptr || sizeClass.partial.head != nullptr))
+            {
+                out->Print("\r\nDumping allocations for PoolAllocator " HWPROBE_ADDRESS "\r\n", self);
+                opened = true;
+            }
+            DumpClassPages(sizeClass, 2, *out);
+        }
+        if (opened)
+        {
+            out->Print("\r\nEnd of allocations for PoolAllocator " HWPROBE_ADDRESS "\r\n", self);
+        }
+    }
+    if ((flags & 8) != 0)
+    {
+        out->Print("\r\nDumping freelists for PoolAllocator " HWPROBE_ADDRESS "\r\n", self);
+        for (const SizeClass& sizeClass : classes)
+        {
+            DumpClassPages(sizeClass, 8, *out);
+        }
+        out->Print("\r\nEnd of freelists for PoolAllocator " HWPROBE_ADDRESS "\r\n", self);
+    }
+    out->FlushPending();
+}
+
+void PoolAllocator::DumpClassPages(const SizeClass& sizeClass, uint32_t flag, DebuggerStream& stream)
+{
+    if (flag == 2 && (sizeClass.full.head != nullptr || sizeClass.partial.head != nullptr))
+    {
+        stream.Print("Pool: %u bytes\r\n", sizeClass.slotSize);
+    }
+    for (const PageList* list : {&sizeClass.full, &sizeClass.partial})
+    {
+        for (PoolAllocatorPage* page = list->head; page != nullptr; page = page->next)
+        {
+            Allocator* owner = pages->GetOwner(page);
+            if (owner != this)
+            {
+                ErrorManager::ReportWarning(
+                    GetMemoryCategory(), &invalidOwnerWarningOff,
+                    "common\\src\\base\\memory\\poolallocatorpage", __LINE__,
+                    "Invalid Page Owner while dumping memory statistics!. Allocator: " HWPROBE_ADDRESS
+                    ". Page: " HWPROBE_ADDRESS ". Marked Owner: " HWPROBE_ADDRESS "\n",
+                    reinterpret_cast<uintptr_t>(this), reinterpret_cast<uintptr_t>(page),
+                    reinterpret_cast<uintptr_t>(owner));
+                continue;
+            }
+            DumpPage(*page, flag, stream);
+        }
+    }
+}
+
+void PoolAllocator::DumpPage(PoolAllocatorPage& page, uint32_t flag, DebuggerStream& stream)
+{
+    // Collect the free runs; a list that does not add up ends this page's dump silently.
+    const PoolFreeRun* runs[MaxDumpedRuns];
+    unsigned int runCount = 0;
+    uint32_t freeSlots = 0;
+    const uintptr_t area = reinterpret_cast<uintptr_t>(page.SlotArea());
+    const uintptr_t areaEnd = area + uintptr_t(page.capacity) * page.slotSize;
+    for (const PoolFreeRun* run = page.freeHead; run != nullptr; run = run->next)
+    {
+        const uintptr_t at = reinterpret_cast<uintptr_t>(run);
+        if (runCount == MaxDumpedRuns || run->count == 0 || at < area || (at - area) % page.slotSize != 0 ||
+            at + uintptr_t(run->count) * page.slotSize > areaEnd)
+        {
+            return;
+        }
+        runs[runCount++] = run;
+        freeSlots += run->count;
+    }
+    if (freeSlots != page.capacity - page.used)
+    {
+        return;
+    }
+    std::sort(runs, runs + runCount);
+
+    if (flag == 2)
+    {
+        stream.Print("%-12s\t%12s\r\n", "Address", "Used size");
+        unsigned int next = 0;
+        for (uintptr_t slot = area; slot < areaEnd; slot += page.slotSize)
+        {
+            if (next < runCount && slot >= reinterpret_cast<uintptr_t>(runs[next]))
+            {
+                const uintptr_t runEnd = reinterpret_cast<uintptr_t>(runs[next]) + uintptr_t(runs[next]->count) * page.slotSize;
+                if (slot < runEnd)
+                {
+                    continue;
+                }
+                ++next;
+                if (next < runCount && slot >= reinterpret_cast<uintptr_t>(runs[next]))
+                {
+                    continue;
+                }
+            }
+            stream.Print(HWPROBE_ADDRESS "\t%14u\r\n", slot, page.slotSize);
+        }
+        stream.Print("Number of allocations: %u\tMax number of allocations: %u\r\n\r\n", page.used,
+                     page.capacity);
+    }
+    else if (runCount > 0)
+    {
+        stream.Print("\r\nFreelist PoolAllocatorPage: " HWPROBE_ADDRESS
+                     "(max alloc size: %u bytes)\r\n%-12s\t%12s\r\n",
+                     reinterpret_cast<uintptr_t>(&page), page.slotSize, "Address", "size");
+        for (unsigned int i = 0; i < runCount; ++i)
+        {
+            stream.Print(HWPROBE_ADDRESS "\t%14u\r\n", reinterpret_cast<uintptr_t>(runs[i]), runs[i]->count);
+        }
+        stream.Print("Number of nodes: %u\r\n", runCount);
+    }
 }
 
 bool PoolAllocator::Validate()

@@ -16,8 +16,8 @@ class PageManager;
 class PoolAllocator : public Allocator
 {
 public:
-    static const unsigned int ClassCount = 16;
-    static const uint32_t MaxSize = 256;
+    static constexpr unsigned int ClassCount = 16;
+    static constexpr uint32_t MaxSize = 256;
 
     // `pages` is the page manager to take pages from (the process's one when null).
     explicit PoolAllocator(PageManager* pages = nullptr);
@@ -73,6 +73,7 @@ private:
     void FreeLocked(void* p);
     void ReleasePages(PageList& list);
     void DumpClassPages(const SizeClass& sizeClass, uint32_t flag, DebuggerStream& stream);
+    void DumpPage(PoolAllocatorPage& page, uint32_t flag, DebuggerStream& stream);
 
     SizeClass classes[ClassCount];
     AllocatorStatistics totals;
