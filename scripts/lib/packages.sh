@@ -29,7 +29,8 @@ require_packages() {
     apt-get install -y -q --no-install-recommends $missing >&2
 }
 
-# What the native build and the host command need.
-LINUX_PACKAGES="cmake ninja-build g++ libsqlite3-dev libcli11-dev nlohmann-json3-dev libgtest-dev libbenchmark-dev"
+# What the native build, the host command and the benchmarks need.
+LINUX_PACKAGES="cmake ninja-build g++ libsqlite3-dev libcli11-dev nlohmann-json3-dev libgtest-dev libbenchmark-dev
+    libmimalloc-dev libjemalloc-dev python3"
 # The cross build, Wine with 32-bit support, and a display for Wine's Direct3D 9.
 WINDOWS_PACKAGES="g++-mingw-w64-i686-posix mingw-w64-i686-dev wine wine32:i386 xvfb xauth libgl1-mesa-dri:i386 libgl1:i386 libglx-mesa0:i386"
