@@ -4,6 +4,7 @@
 #include "common/src/base/memory/PageManager.h"
 #include "common/src/base/memory/PoolAllocator.h"
 #include "common/src/base/memory/PoolAllocatorPage.h"
+#include "tests/base/ReportCapture.h"
 #include "tests/memory/RandomWorkload.h"
 
 #include <gtest/gtest.h>
@@ -64,10 +65,16 @@ TEST_F(HybridAllocatorTest, ReallocMovesBlocksAcrossTheLimitWithTheirContent)
 
 TEST_F(HybridAllocatorTest, ASizeThatCannotBeRoundedFailsInsteadOfWrapping)
 {
+    ReportCapture capture;
     for (uint32_t size : {0xFFFFFFFFu, 0xFFFFFFF8u, 0xFFFFFFF0u - 8})
     {
         EXPECT_EQ(nullptr, hybrid.Malloc(size)) << size;
     }
+    // Each failure is the exhaustion warning (then its "see again?" question).
+    ASSERT_FALSE(capture.boxes.empty());
+    EXPECT_EQ(0u, capture.boxes[0].text.find("PackedAllocator::Malloc(): Unable to find a suitable "
+                                             "page for allocation! Size: 4294967295. Returning NULL."));
+    EXPECT_EQ("Warning", capture.boxes[0].caption);
     EXPECT_THROW(vek::AllocOrThrow(&hybrid, 0xFFFFFFFFu), vek::MemoryException);
     void* block = hybrid.Malloc(64);
     EXPECT_EQ(nullptr, hybrid.Realloc(block, 0xFFFFFFFFu));

@@ -1,8 +1,11 @@
 #include "common/src/base/memory/HeapAllocator.h"
 #include "common/src/base/memory/PageManager.h"
 
+#include "platform/MessageBox.h"
+
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <vector>
 
 namespace
@@ -129,6 +132,31 @@ TEST(PageManagerRegistry, ReusesFreedEntriesAndGrowsByEight)
     {
         pages.UnregisterAllocator(&o);
     }
+}
+
+// Shows the box on standard error and answers No, as a person ending the program would.
+int AnswerNo(const char* text, const char*, unsigned int, void*)
+{
+    std::fprintf(stderr, "%s\n", text);
+    return 7;
+}
+
+TEST(PageManagerDeathTest, GivingBackARunThatNoRegionHoldsEndsTheProcess)
+{
+    PageManager pages;
+    vek::HeapAllocator owner;
+    pages.RegisterAllocator(&owner);
+    ASSERT_NE(nullptr, pages.AllocatePages(&owner, 1));
+    int onTheStack = 0;
+    void* stranger = reinterpret_cast<void*>(reinterpret_cast<uintptr_t>(&onTheStack) & ~(Page - 1));
+    EXPECT_DEATH(
+        {
+            platform::SetMessageBoxHandler(&AnswerNo, nullptr);
+            pages.FreePages(&owner, stranger, 1);
+        },
+        // Written for both regex flavours of the test framework (no brackets on Windows).
+        "Unable to find the metapage containing page 0x\\w+ .Length: 1. in the metapage manager!");
+    pages.UnregisterAllocator(&owner);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "common/src/base/memory/PageManager.h"
 #include "common/src/base/memory/PoolAllocator.h"
+#include "tests/base/ReportCapture.h"
 #include "tests/memory/RandomWorkload.h"
 
 #include <gtest/gtest.h>
@@ -49,7 +50,11 @@ TEST_F(PoolAllocatorTest, ServesEachSizeFromItsClass)
         EXPECT_EQ(&pool, pages.GetOwner(block));
         pool.Free(block);
     }
+    ReportCapture capture;
     EXPECT_EQ(nullptr, pool.Malloc(257));
+    ASSERT_FALSE(capture.boxes.empty());
+    EXPECT_EQ(0u, capture.boxes[0].text.find("PoolAllocator::Malloc(): Unable to find a suitable "
+                                             "page for allocation! Size: 257. Returning NULL."));
 }
 
 TEST_F(PoolAllocatorTest, APageHoldsItsCapacityAndIsReturnedWhenEmptied)

@@ -6,6 +6,7 @@
 #include "common/src/base/memory/MemoryCategory.h"
 #include "common/src/base/memory/MemoryException.h"
 #include "common/src/base/memory/PageManager.h"
+#include "common/src/base/memory/Poison.h"
 #include "platform/ScopedLock.h"
 
 #include <algorithm>
@@ -122,6 +123,7 @@ void* PackedAllocator::Malloc(uint32_t size)
     uint32_t length = need;
     PackedBlockHeader* block =
         reinterpret_cast<PackedBlockHeader*>(page->freeSpace.Allocate(length));
+    UnpoisonMemory(block, length);
     block->marker = PackedBlockHeader::Marker;
     block->size = length - HeaderSize;
     ++page->allocCount;
@@ -164,6 +166,7 @@ void PackedAllocator::FreeLocked(void* p)
     const bool wasFull = IsFull(page, page->freeSpace.Largest());
     const uint32_t oldKey = page->largestFree;
     page->freeSpace.Insert(reinterpret_cast<uintptr_t>(block), size + HeaderSize);
+    PoisonFreeMemory(reinterpret_cast<char*>(block) + MinBlock, size + HeaderSize - MinBlock);
     if (--page->allocCount == 0)
     {
         ReleasePage(page, wasFull);

@@ -1,5 +1,7 @@
 #include "common/src/base/memory/PackedAllocatorPage.h"
 
+#include "common/src/base/memory/Poison.h"
+
 namespace vek
 {
 
@@ -15,6 +17,9 @@ PackedAllocatorPage* PackedAllocatorPage::SetUp(void* memory, uint32_t pageCount
     page->freeSpace.Init(1);
     page->freeSpace.Insert(page->BlockArea(), pageCount * 4096 - BlockAreaOffset);
     page->largestFree = page->freeSpace.Largest();
+    const uint32_t bookkeeping = sizeof(FreeSpaceMap::Range);
+    PoisonFreeMemory(reinterpret_cast<char*>(page->BlockArea()) + bookkeeping,
+                     page->largestFree - bookkeeping);
     return page;
 }
 

@@ -9,6 +9,7 @@
 #include "common/src/base/memory/MemoryException.h"
 #include "common/src/base/memory/MetaPage.h"
 #include "common/src/base/memory/PageManagerNative.h"
+#include "common/src/base/memory/Poison.h"
 #include "platform/ScopedLock.h"
 
 #include <algorithm>
@@ -154,6 +155,8 @@ MetaPage* PageManager::CreateRegion(uint32_t count)
     region->sequence = nextSequence++;
     region->freePages.Init(PageSize);
     region->freePages.Insert(region->first, region->pageCount);
+    PoisonFreeMemory(reinterpret_cast<char*>(region->first) + sizeof(FreeSpaceMap::Range),
+                     uintptr_t(region->pageCount) * PageSize - sizeof(FreeSpaceMap::Range));
     File(region, false);
     Raise(pagesReserved, peakPagesReserved, pagesReserved + region->pageCount);
     reservedBytes += size;
@@ -166,6 +169,8 @@ void PageManager::DestroyRegion(MetaPage* region)
     UnmapRegion(region->first, region->pageCount);
     reservedBytes -= region->regionSize;
     Unfile(region);
+    // The addresses may be mapped again for someone else: nothing of them stays marked.
+    UnpoisonMemory(reinterpret_cast<void*>(region->regionBase), region->regionSize);
     PageManagerNative::Get()->ReleaseRegion(reinterpret_cast<void*>(region->regionBase),
                                             region->regionSize);
     Bookkeeping()->Free(region);
@@ -199,6 +204,7 @@ void* PageManager::AllocatePages(Allocator* owner, uint32_t count)
         // A new region stays among the partial ones even when this run fills it.
         address = TakePages(region, count);
     }
+    UnpoisonMemory(reinterpret_cast<void*>(address), uintptr_t(count) * PageSize);
     AssignPages(owner, address, count);
     Raise(pagesInUse, peakPagesInUse, pagesInUse + count);
     Raise(runs, peakRuns, runs + 1);
@@ -252,6 +258,8 @@ void PageManager::FreePages(Allocator* owner, void* pointer, uint32_t count)
     region->pagesInUse -= count;
     region->runs -= 1;
     region->freePages.Insert(address, count);
+    PoisonFreeMemory(reinterpret_cast<char*>(address) + sizeof(FreeSpaceMap::Range),
+                     uintptr_t(count) * PageSize - sizeof(FreeSpaceMap::Range));
     if (wasFiledFull)
     {
         File(region, false);

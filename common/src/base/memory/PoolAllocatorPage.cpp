@@ -1,5 +1,7 @@
 #include "common/src/base/memory/PoolAllocatorPage.h"
 
+#include "common/src/base/memory/Poison.h"
+
 namespace vek
 {
 
@@ -19,6 +21,8 @@ PoolAllocatorPage* PoolAllocatorPage::SetUp(void* memory, uint32_t slotSize)
     run->next = nullptr;
     run->count = page->capacity;
     page->freeHead = run;
+    PoisonFreeMemory(reinterpret_cast<char*>(run) + sizeof(PoolFreeRun),
+                     page->capacity * slotSize - sizeof(PoolFreeRun));
     return page;
 }
 
@@ -29,6 +33,7 @@ void* PoolAllocatorPage::TakeSlot()
     if (left > 0)
     {
         PoolFreeRun* rest = reinterpret_cast<PoolFreeRun*>(reinterpret_cast<char*>(run) + slotSize);
+        UnpoisonMemory(rest, sizeof(PoolFreeRun));
         rest->next = run->next;
         rest->count = left;
         freeHead = rest;
@@ -38,6 +43,7 @@ void* PoolAllocatorPage::TakeSlot()
         freeHead = run->next;
     }
     ++used;
+    UnpoisonMemory(run, slotSize);
     return run;
 }
 
@@ -48,6 +54,7 @@ void PoolAllocatorPage::ReturnSlot(void* slot)
     run->count = 1;
     freeHead = run;
     --used;
+    PoisonFreeMemory(reinterpret_cast<char*>(run) + sizeof(PoolFreeRun), slotSize - sizeof(PoolFreeRun));
 }
 
 } // namespace vek
