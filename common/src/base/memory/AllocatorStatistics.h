@@ -22,10 +22,45 @@ struct AllocatorStatistics
     std::uint32_t reqSize;
     std::uint32_t usedSize;
 
+    void AddPages(std::uint32_t count) { Raise(pages, peakPages, pages + count); }
+    void RemovePages(std::uint32_t count) { pages -= count; }
+    void AddPagesFull(std::uint32_t count) { Raise(pagesFull, peakPagesFull, pagesFull + count); }
+    void RemovePagesFull(std::uint32_t count) { pagesFull -= count; }
+
+    // One block handed out: `requested` counts toward reqSize, `used` toward usedSize.
+    void AddBlock(std::uint32_t requested, std::uint32_t used)
+    {
+        Raise(allocs, peakAllocs, allocs + 1);
+        Raise(reqSize, peakReqSize, reqSize + requested);
+        Raise(usedSize, peakUsedSize, usedSize + used);
+    }
+    void RemoveBlock(std::uint32_t requested, std::uint32_t used)
+    {
+        --allocs;
+        reqSize -= requested;
+        usedSize -= used;
+    }
+    // A block kept in place by a reallocation: the requested size changes by `delta`
+    // (modulo 2^32, so a shrink is a wrapped addition).
+    void AdjustRequested(std::uint32_t delta) { Raise(reqSize, peakReqSize, reqSize + delta); }
+
+    // Current values to zero; the peaks stay.
+    void ClearCurrent() { pagesFull = pages = allocs = reqSize = usedSize = 0; }
+
     // The column header and one row of the usage table of the allocator dumps; a null label
     // leaves the first column empty.
     static void PrintHeader(DebuggerStream& stream, const char* label);
     void PrintRow(DebuggerStream& stream, const char* label) const;
+
+private:
+    static void Raise(std::uint32_t& value, std::uint32_t& peak, std::uint32_t next)
+    {
+        value = next;
+        if (next > peak)
+        {
+            peak = next;
+        }
+    }
 };
 
 } // namespace vek

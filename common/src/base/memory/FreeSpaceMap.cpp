@@ -1,5 +1,7 @@
 #include "common/src/base/memory/FreeSpaceMap.h"
 
+#include "common/src/base/memory/Poison.h"
+
 namespace vek
 {
 namespace
@@ -31,6 +33,8 @@ void FreeSpaceMap::Init(std::uint32_t unitBytes)
 
 void FreeSpaceMap::Insert(std::uintptr_t start, std::uint32_t length)
 {
+    // The range's bookkeeping goes into its first bytes, which may have been marked free.
+    UnpoisonMemory(reinterpret_cast<void*>(start), sizeof(Range));
     Range* range = RangeAt(start);
     AvlNode* after = addressTree.UpperBound(start);
     AvlNode* before = after != nullptr ? addressTree.PrevNode(after) : addressTree.LastNode();

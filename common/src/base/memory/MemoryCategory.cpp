@@ -36,4 +36,11 @@ void RegisterMemoryCategory()
     }
 }
 
+int RegisterAllocatorCategory(const char* name)
+{
+    RegisterMemoryCategory();
+    ErrorManager* errors = ErrorManager::Get();
+    return errors != nullptr ? errors->RegisterAllocatorCategory(GetMemoryCategory(), name) : -1;
+}
+
 } // namespace vek

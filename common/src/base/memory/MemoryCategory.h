@@ -11,4 +11,8 @@ int GetMemoryCategory();
 // and the page manager call this when they are constructed.
 void RegisterMemoryCategory();
 
+// Adds an allocator's own category under "Memory" (with the allocator options); -1 when the
+// error manager has no room or is gone.
+int RegisterAllocatorCategory(const char* name);
+
 } // namespace vek

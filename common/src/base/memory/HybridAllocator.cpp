@@ -1,0 +1,172 @@
+#include "common/src/base/memory/HybridAllocator.h"
+
+#include "common/src/base/memory/FreeByOwner.h"
+#include "common/src/base/memory/MemoryCategory.h"
+#include "common/src/base/memory/PageManager.h"
+
+#include <algorithm>
+
+namespace vek
+{
+
+HybridAllocator::HybridAllocator(Allocator* first, bool ownsFirst, Allocator* second,
+                                 bool ownsSecond, PageManager* pageManager)
+    : parts{{first, first->GetMaxAllocSize(), ownsFirst},
+            {second, second->GetMaxAllocSize(), ownsSecond}},
+      pages(pageManager != nullptr ? pageManager : PageManager::Get())
+{
+}
+
+HybridAllocator::~HybridAllocator()
+{
+    for (Part& part : parts)
+    {
+        if (part.owned)
+        {
+            delete part.allocator;
+        }
+    }
+    pages->UnregisterAllocator(this);
+}
+
+unsigned int HybridAllocator::PartFor(uint32_t size) const
+{
+    // A size that cannot be rounded up to 16 goes to an unlimited part, which reports it.
+    const uint32_t need = size > 0xFFFFFFF0u ? 0xFFFFFFFFu : (size + 15) & ~15u;
+    for (unsigned int i = 0; i < PartCount; ++i)
+    {
+        if (need <= parts[i].maxSize)
+        {
+            return i;
+        }
+    }
+    return PartCount;
+}
+
+void* HybridAllocator::Malloc(uint32_t size)
+{
+    const unsigned int part = PartFor(size);
+    return part < PartCount ? parts[part].allocator->Malloc(size) : nullptr;
+}
+
+void* HybridAllocator::MallocDebug(uint32_t size, uint32_t, const char*, unsigned long)
+{
+    return Malloc(size);
+}
+
+void HybridAllocator::Free(void* p)
+{
+    if (p != nullptr)
+    {
+        RequireOwner(pages, p, __LINE__)->Free(p);
+    }
+}
+
+void HybridAllocator::FreeDebug(void* p, const char*, unsigned long)
+{
+    Free(p);
+}
+
+void* HybridAllocator::Realloc(void* p, uint32_t size)
+{
+    return ReallocDebug(p, size, 0, "common\\src\\base\\memory\\hybridallocator", __LINE__);
+}
+
+void* HybridAllocator::ReallocDebug(void* p, uint32_t size, uint32_t, const char*, unsigned long)
+{
+    if (p == nullptr)
+    {
+        return Malloc(size);
+    }
+    Allocator* owner = RequireOwner(pages, p, __LINE__);
+    const unsigned int target = PartFor(size);
+    void* result = nullptr;
+    if (target < PartCount)
+    {
+        Allocator* part = parts[target].allocator;
+        result = part == owner ? owner->Realloc(p, size) : owner->MoveTo(part, p, size);
+        if (result != nullptr)
+        {
+            return result;
+        }
+    }
+    for (unsigned int i = target < PartCount ? target + 1 : 0; i < PartCount && result == nullptr; ++i)
+    {
+        result = owner->MoveTo(parts[i].allocator, p, size);
+    }
+    return result;
+}
+
+void HybridAllocator::FreeAll()
+{
+    for (Part& part : parts)
+    {
+        part.allocator->FreeAll();
+    }
+}
+
+void HybridAllocator::DumpStatistics(uint32_t flags, const uint32_t* from, const uint32_t* to,
+                                     DebuggerStream* stream, const char* title)
+{
+    if ((flags & 0x20) != 0)
+    {
+        return;
+    }
+    for (Part& part : parts)
+    {
+        part.allocator->DumpStatistics(flags, from, to, stream, title);
+    }
+}
+
+bool HybridAllocator::Validate()
+{
+    bool valid = true;
+    for (Part& part : parts)
+    {
+        valid = part.allocator->Validate() && valid;
+    }
+    return valid;
+}
+
+bool HybridAllocator::ValidatePointer(void* p)
+{
+    return RequireOwner(pages, p, __LINE__)->ValidatePointer(p);
+}
+
+uint32_t HybridAllocator::GetMaxAllocSize()
+{
+    return std::max(parts[0].maxSize, parts[1].maxSize);
+}
+
+int HybridAllocator::GetCategory()
+{
+    return GetMemoryCategory();
+}
+
+void* HybridAllocator::MoveTo(Allocator*, void*, uint32_t)
+{
+    return nullptr;
+}
+
+void* HybridAllocator::MoveToDebug(Allocator*, void*, uint32_t, uint32_t, const char*, unsigned long)
+{
+    return nullptr;
+}
+
+void HybridAllocator::Reserved16(uint32_t value)
+{
+    for (Part& part : parts)
+    {
+        part.allocator->Reserved16(value);
+    }
+}
+
+void HybridAllocator::Reserved17()
+{
+    for (Part& part : parts)
+    {
+        part.allocator->Reserved17();
+    }
+}
+
+} // namespace vek

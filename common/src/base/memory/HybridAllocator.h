@@ -1,0 +1,56 @@
+#pragma once
+
+#include "common/src/base/memory/Allocator.h"
+
+namespace vek
+{
+
+class PageManager;
+
+// Routes each request to the first of its two parts whose size limit admits it, and moves a
+// block between the parts when a reallocation crosses the limit. Blocks are freed through the
+// owner the page map names, so the hybrid keeps no state of its own per block.
+class HybridAllocator : public Allocator
+{
+public:
+    HybridAllocator(Allocator* first, bool ownsFirst, Allocator* second, bool ownsSecond,
+                    PageManager* pages = nullptr);
+    ~HybridAllocator() override;
+
+    void* Malloc(uint32_t size) override;
+    void Free(void* p) override;
+    void FreeAll() override;
+    void* Realloc(void* p, uint32_t size) override;
+    void DumpStatistics(uint32_t flags, const uint32_t* from, const uint32_t* to,
+                        DebuggerStream* stream, const char* title) override;
+    bool Validate() override;
+    bool ValidatePointer(void* p) override;
+    uint32_t GetMaxAllocSize() override;
+    int GetCategory() override;
+    void* MallocDebug(uint32_t size, uint32_t tag, const char* file, unsigned long line) override;
+    void* ReallocDebug(void* p, uint32_t size, uint32_t tag, const char* file,
+                       unsigned long line) override;
+    void FreeDebug(void* p, const char* file, unsigned long line) override;
+    void* MoveTo(Allocator* target, void* p, uint32_t size) override;
+    void* MoveToDebug(Allocator* target, void* p, uint32_t size, uint32_t tag, const char* file,
+                      unsigned long line) override;
+    void Reserved16(uint32_t value) override;
+    void Reserved17() override;
+
+private:
+    struct Part
+    {
+        Allocator* allocator;
+        uint32_t maxSize;
+        bool owned;
+    };
+    static const unsigned int PartCount = 2;
+
+    // The index of the first part admitting `size` bytes, or PartCount.
+    unsigned int PartFor(uint32_t size) const;
+
+    Part parts[PartCount];
+    PageManager* pages;
+};
+
+} // namespace vek

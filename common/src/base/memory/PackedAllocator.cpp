@@ -1,0 +1,421 @@
+#include "common/src/base/memory/PackedAllocator.h"
+
+#include "common/src/base/AddressFormat.h"
+#include "common/src/base/DebuggerStream.h"
+#include "common/src/base/ErrorManager.h"
+#include "common/src/base/memory/MemoryCategory.h"
+#include "common/src/base/memory/MemoryException.h"
+#include "common/src/base/memory/PageManager.h"
+#include "common/src/base/memory/Poison.h"
+#include "platform/ScopedLock.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace vek
+{
+namespace
+{
+// The report site's never-show-again flag.
+uint32_t noPageWarningOff;
+
+void WarnNoPage(uint32_t size)
+{
+    ErrorManager::ReportWarning(GetMemoryCategory(), &noPageWarningOff,
+                                "common\\src\\base\\memory\\packedallocator", __LINE__,
+                                "PackedAllocator::Malloc(): Unable to find a suitable page for "
+                                "allocation! Size: %u. Returning NULL.",
+                                size);
+}
+
+const uint32_t PageSize = 4096;
+const uint32_t HeaderSize = sizeof(PackedBlockHeader);
+// A block must be able to hold a free range's bookkeeping once it is freed.
+const uint32_t MinBlock = sizeof(FreeSpaceMap::Range);
+
+uint32_t RoundUp16(uint32_t value)
+{
+    return (value + 15) & ~15u;
+}
+} // namespace
+
+PackedAllocator::PackedAllocator(const char* name, uint32_t threshold, PageManager* pageManager)
+    : stats(), categoryId(-1), threshold(threshold),
+      pages(pageManager != nullptr ? pageManager : PageManager::Get())
+{
+    lock.Initialize();
+    freePages.Init(&PackedAllocatorPage::KeyOf);
+    fullPages.Init(&PackedAllocatorPage::KeyOf);
+    pages->RegisterAllocator(this);
+    categoryId = RegisterAllocatorCategory(name);
+}
+
+PackedAllocator::~PackedAllocator()
+{
+    DumpStatistics(2, nullptr, nullptr, nullptr, nullptr);
+    FreeAll();
+    pages->UnregisterAllocator(this);
+    lock.Destroy();
+}
+
+PackedAllocatorPage* PackedAllocator::PageFor(uint32_t need, uint32_t size)
+{
+    AvlNode* last = freePages.LastNode();
+    if (last != nullptr && PackedAllocatorPage::Of(last)->largestFree >= need)
+    {
+        return PackedAllocatorPage::Of(freePages.LowerBound(need));
+    }
+    const uint32_t offset = PackedAllocatorPage::BlockAreaOffset;
+    const uint32_t count = std::max(4u, (need + offset - 1) / PageSize + 1);
+    void* memory = pages->AllocatePages(this, count);
+    if (memory == nullptr)
+    {
+        WarnNoPage(size);
+        return nullptr;
+    }
+    PackedAllocatorPage* page = PackedAllocatorPage::SetUp(memory, count);
+    freePages.Insert(&page->node, reinterpret_cast<uintptr_t>(page));
+    stats.AddPages(count);
+    return page;
+}
+
+void PackedAllocator::RefileAfterCarve(PackedAllocatorPage* page)
+{
+    const uint32_t largest = page->freeSpace.Largest();
+    if (IsFull(page, largest))
+    {
+        freePages.Erase(&page->node);
+        page->largestFree = largest;
+        fullPages.Insert(&page->node, reinterpret_cast<uintptr_t>(page));
+        stats.AddPagesFull(page->pageCount);
+    }
+    else if (largest != page->largestFree)
+    {
+        AvlNode* before = freePages.PrevNode(&page->node);
+        if (before != nullptr && PackedAllocatorPage::Of(before)->largestFree > largest)
+        {
+            freePages.Erase(&page->node);
+            page->largestFree = largest;
+            freePages.Insert(&page->node, reinterpret_cast<uintptr_t>(page));
+        }
+        else
+        {
+            page->largestFree = largest;
+        }
+    }
+}
+
+void* PackedAllocator::Malloc(uint32_t size)
+{
+    platform::ScopedLock hold(lock);
+    // A size whose rounded block length does not fit 32 bits can only fail.
+    if (size > 0xFFFFFFFFu - HeaderSize - 15)
+    {
+        WarnNoPage(size);
+        return nullptr;
+    }
+    const uint32_t need = RoundUp16(std::max(size + HeaderSize, MinBlock));
+    PackedAllocatorPage* page = PageFor(need, size);
+    if (page == nullptr)
+    {
+        return nullptr;
+    }
+    uint32_t length = need;
+    PackedBlockHeader* block =
+        reinterpret_cast<PackedBlockHeader*>(page->freeSpace.Allocate(length));
+    UnpoisonMemory(block, length);
+    block->marker = PackedBlockHeader::Marker;
+    block->size = length - HeaderSize;
+    ++page->allocCount;
+    stats.AddBlock(block->size, block->size);
+    RefileAfterCarve(page);
+    return block->Payload();
+}
+
+void PackedAllocator::Free(void* p)
+{
+    if (p == nullptr)
+    {
+        return;
+    }
+    platform::ScopedLock hold(lock);
+    FreeLocked(p);
+}
+
+void PackedAllocator::ReleasePage(PackedAllocatorPage* page, bool filedFull)
+{
+    if (filedFull)
+    {
+        fullPages.Erase(&page->node);
+        stats.RemovePagesFull(page->pageCount);
+    }
+    else
+    {
+        freePages.Erase(&page->node);
+    }
+    stats.RemovePages(page->pageCount);
+    pages->FreePages(this, page, page->pageCount);
+}
+
+void PackedAllocator::FreeLocked(void* p)
+{
+    PackedAllocatorPage* page = static_cast<PackedAllocatorPage*>(pages->GetRunStart(p));
+    PackedBlockHeader* block = PackedBlockHeader::Of(p);
+    const uint32_t size = block->size;
+    stats.RemoveBlock(size, size);
+    const bool wasFull = IsFull(page, page->freeSpace.Largest());
+    const uint32_t oldKey = page->largestFree;
+    page->freeSpace.Insert(reinterpret_cast<uintptr_t>(block), size + HeaderSize);
+    PoisonFreeMemory(reinterpret_cast<char*>(block) + MinBlock, size + HeaderSize - MinBlock);
+    if (--page->allocCount == 0)
+    {
+        ReleasePage(page, wasFull);
+        return;
+    }
+    const uint32_t largest = page->freeSpace.Largest();
+    const bool isFull = IsFull(page, largest);
+    if (largest == oldKey)
+    {
+        return;
+    }
+    AvlTree& tree = wasFull ? fullPages : freePages;
+    AvlNode* after = tree.NextNode(&page->node);
+    const bool orderHolds = after == nullptr || PackedAllocatorPage::Of(after)->largestFree >= largest;
+    if (orderHolds && (!wasFull || isFull))
+    {
+        page->largestFree = largest;
+        return;
+    }
+    tree.Erase(&page->node);
+    page->largestFree = largest;
+    (isFull ? fullPages : freePages).Insert(&page->node, reinterpret_cast<uintptr_t>(page));
+    if (wasFull && !isFull)
+    {
+        stats.RemovePagesFull(page->pageCount);
+    }
+}
+
+void* PackedAllocator::Realloc(void* p, uint32_t size)
+{
+    platform::ScopedLock hold(lock);
+    if (p == nullptr)
+    {
+        return Malloc(size);
+    }
+    const uint32_t current = PackedBlockHeader::Of(p)->size;
+    const uint32_t rounded = size > 0xFFFFFFF0u ? 0xFFFFFFFFu : RoundUp16(size);
+    if (rounded <= current && (rounded <= 32 || rounded >= current / 2))
+    {
+        stats.AdjustRequested(size - current);
+        return p;
+    }
+    void* moved = Malloc(rounded);
+    if (moved == nullptr)
+    {
+        return current >= rounded ? p : nullptr;
+    }
+    std::memcpy(moved, p, std::min(current, rounded));
+    FreeLocked(p);
+    return moved;
+}
+
+void* PackedAllocator::ReallocDebug(void* p, uint32_t size, uint32_t, const char*, unsigned long)
+{
+    void* result = Realloc(p, size);
+    if (result == nullptr)
+    {
+        throw MemoryException("There is not enough memory!");
+    }
+    return result;
+}
+
+void PackedAllocator::FreeAll()
+{
+    platform::ScopedLock hold(lock);
+    stats.ClearCurrent();
+    for (AvlTree* tree : {&freePages, &fullPages})
+    {
+        while (AvlNode* node = tree->FirstNode())
+        {
+            PackedAllocatorPage* page = PackedAllocatorPage::Of(node);
+            tree->Erase(node);
+            pages->FreePages(this, page, page->pageCount);
+        }
+    }
+}
+
+void* PackedAllocator::MoveTo(Allocator* target, void* p, uint32_t size)
+{
+    return MoveToDebug(target, p, size, 0, "common\\src\\base\\memory\\packedallocator", __LINE__);
+}
+
+void* PackedAllocator::MoveToDebug(Allocator* target, void* p, uint32_t size, uint32_t,
+                                   const char*, unsigned long)
+{
+    void* moved = target->Malloc(size);
+    if (moved != nullptr)
+    {
+        std::memcpy(moved, p, std::min(PackedBlockHeader::Of(p)->size, size));
+        Free(p);
+    }
+    return moved;
+}
+
+void PackedAllocator::DumpStatistics(uint32_t flags, const uint32_t*, const uint32_t*,
+                                     DebuggerStream* stream, const char* title)
+{
+    DebuggerStream* out = stream != nullptr ? stream : DebuggerStream::Get();
+    if (out == nullptr)
+    {
+        return;
+    }
+    platform::ScopedLock hold(lock);
+    const uintptr_t self = reinterpret_cast<uintptr_t>(this);
+    if (title != nullptr)
+    {
+        out->Write(title, static_cast<uint32_t>(std::strlen(title)));
+    }
+    if ((flags & 1) != 0)
+    {
+        out->Print("\r\nDumping memory usage statistics for PackedAllocator " HWPROBE_ADDRESS
+                   "\tOverhead per alloc: %u\r\n",
+                   self, HeaderSize);
+        AllocatorStatistics::PrintHeader(*out, nullptr);
+        stats.PrintRow(*out, nullptr);
+    }
+    if ((flags & 4) != 0)
+    {
+        out->Print("\r\nDumping tags statistics for PackedAllocator " HWPROBE_ADDRESS
+                   "\tOverhead per alloc: %u\r\n",
+                   self, HeaderSize);
+    }
+    const bool anyPage = freePages.Count() != 0 || fullPages.Count() != 0;
+    if ((flags & 10) != 0)
+    {
+        if (anyPage)
+        {
+            out->Print("\r\nDumping page statistics for PackedAllocator " HWPROBE_ADDRESS "\r\n", self);
+        }
+        for (const AvlTree* tree : {&freePages, &fullPages})
+        {
+            for (AvlNode* node = tree->FirstNode(); node != nullptr; node = tree->NextNode(node))
+            {
+                DumpPage(PackedAllocatorPage::Of(node), flags, *out);
+            }
+        }
+        if (anyPage)
+        {
+            out->Print("\r\nEnd of page statistics for PackedAllocator " HWPROBE_ADDRESS "\r\n", self);
+        }
+    }
+    out->FlushPending();
+}
+
+void PackedAllocator::DumpPage(PackedAllocatorPage* page, uint32_t flags, DebuggerStream& stream)
+{
+    const AvlTree& ranges = page->freeSpace.AddressTree();
+    const uintptr_t area = page->BlockArea();
+    const uintptr_t end = page->End();
+    if ((flags & 2) != 0)
+    {
+        stream.Print("%-12s\t%12s\r\n", "Address", "Used size");
+    }
+    // Walk the area: free ranges from the address tree, blocks by their sizes in between.
+    uintptr_t at = area;
+    uintptr_t freeBytes = 0;
+    uintptr_t usedBytes = 0;
+    uint32_t blocks = 0;
+    AvlNode* range = ranges.FirstNode();
+    bool consistent = true;
+    while (at < end)
+    {
+        if (range != nullptr && range->value == at)
+        {
+            const uintptr_t length = FreeSpaceMap::RangeLength(range);
+            if (length == 0 || at + length > end)
+            {
+                consistent = false;
+                break;
+            }
+            freeBytes += length;
+            at += length;
+            range = ranges.NextNode(range);
+            continue;
+        }
+        if (range != nullptr && (range->value < at || range->value < area || range->value >= end))
+        {
+            consistent = false;
+            break;
+        }
+        PackedBlockHeader* block = reinterpret_cast<PackedBlockHeader*>(at);
+        const uintptr_t length = uintptr_t(block->size) + HeaderSize;
+        if (at + length > end)
+        {
+            consistent = false;
+            break;
+        }
+        if ((flags & 2) != 0)
+        {
+            stream.Print(HWPROBE_ADDRESS "\t%14u\r\n", reinterpret_cast<uintptr_t>(block->Payload()),
+                         block->size);
+        }
+        usedBytes += length;
+        ++blocks;
+        at += length;
+    }
+    consistent = consistent && at == end && freeBytes + usedBytes == end - area &&
+                 blocks == page->allocCount;
+    if ((flags & 2) != 0 && consistent)
+    {
+        stream.Print("Number of allocations: %u\r\n\r\n", page->allocCount);
+    }
+    if ((flags & 8) != 0 && ranges.Count() != 0)
+    {
+        stream.Print("\r\nFreelist PackedAllocatorPage: " HWPROBE_ADDRESS
+                     " PageCount: %u PageSize: %u\r\n%-12s\t%12s\r\n",
+                     reinterpret_cast<uintptr_t>(page), page->pageCount, page->pageCount * PageSize,
+                     "Address", "size");
+        uint32_t written = 0;
+        for (AvlNode* node = ranges.FirstNode(); node != nullptr; node = ranges.NextNode(node))
+        {
+            stream.Print(HWPROBE_ADDRESS "\t%16u\r\n", node->value, FreeSpaceMap::RangeLength(node));
+            ++written;
+        }
+        if (consistent && written != 0)
+        {
+            stream.Print("Number of nodes: %u\r\n", written);
+        }
+    }
+}
+
+bool PackedAllocator::Validate()
+{
+    return true;
+}
+
+bool PackedAllocator::ValidatePointer(void*)
+{
+    return true;
+}
+
+uint32_t PackedAllocator::GetMaxAllocSize()
+{
+    return 0xFFFFFFFFu;
+}
+
+int PackedAllocator::GetCategory()
+{
+    return categoryId;
+}
+
+void* PackedAllocator::MallocDebug(uint32_t size, uint32_t, const char*, unsigned long)
+{
+    return Malloc(size);
+}
+
+void PackedAllocator::FreeDebug(void* p, const char*, unsigned long)
+{
+    Free(p);
+}
+
+} // namespace vek

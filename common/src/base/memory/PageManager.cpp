@@ -1,0 +1,368 @@
+#include "common/src/base/memory/PageManager.h"
+
+#include "common/src/base/AddressFormat.h"
+#include "common/src/base/ErrorManager.h"
+#include "common/src/base/InstanceManager.h"
+#include "common/src/base/memory/Allocator.h"
+#include "common/src/base/memory/MemoryCategory.h"
+#include "common/src/base/memory/DefaultAllocators.h"
+#include "common/src/base/memory/MemoryException.h"
+#include "common/src/base/memory/MetaPage.h"
+#include "common/src/base/memory/PageManagerNative.h"
+#include "common/src/base/memory/Poison.h"
+#include "platform/ScopedLock.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <new>
+
+namespace vek
+{
+namespace
+{
+Allocator* Bookkeeping()
+{
+    return GetAllocator(AllocatorFrameworkObject);
+}
+
+void Raise(uint32_t& value, uint32_t& peak, uint32_t next)
+{
+    value = next;
+    peak = std::max(peak, next);
+}
+
+std::atomic<PageManager*> instance{nullptr};
+
+PageManager* Create()
+{
+    void* block = AllocOrThrow(Bookkeeping(), sizeof(PageManager));
+    try
+    {
+        return new (block) PageManager;
+    }
+    catch (...)
+    {
+        Bookkeeping()->Free(block);
+        throw;
+    }
+}
+
+void Destroy()
+{
+    if (PageManager* pages = InstanceManager::Take(instance))
+    {
+        pages->~PageManager();
+        Bookkeeping()->Free(pages);
+    }
+}
+} // namespace
+
+PageManager* PageManager::Get()
+{
+    return InstanceManager::Get(instance, InstanceManager::SingletonPageManager, &Create, &Destroy);
+}
+
+PageManager::PageManager()
+    : initialSize(RegionGranularity), maxReserved(0xFFFFFFFFu), growSize(RegionGranularity),
+      reservedBytes(0), base(0), limit(0), registryCount(0), registry(nullptr), pagesReserved(0),
+      pagesInUse(0), runs(0), peakPagesReserved(0), peakPagesInUse(0), peakRuns(0),
+      nextSequence(0)
+{
+    RegisterMemoryCategory();
+    limit = PageManagerNative::Get()->GetAddressRange().highest;
+    partialByEnd.Init(&MetaPage::EndKey);
+    partialByAge.Init(&MetaPage::AgeKey);
+    fullByEnd.Init(&MetaPage::EndKey);
+    fullByAge.Init(&MetaPage::AgeKey);
+    lock.Initialize();
+}
+
+PageManager::~PageManager()
+{
+    for (AvlTree* tree : {&partialByEnd, &fullByEnd})
+    {
+        while (AvlNode* node = tree->FirstNode())
+        {
+            DestroyRegion(MetaPage::Of(node));
+        }
+    }
+    Bookkeeping()->Free(registry);
+    lock.Destroy();
+}
+
+void PageManager::File(MetaPage* region, bool full)
+{
+    region->filedFull = full;
+    (full ? fullByEnd : partialByEnd).Insert(&region->byEnd, reinterpret_cast<uintptr_t>(region));
+    (full ? fullByAge : partialByAge).Insert(&region->byAge, reinterpret_cast<uintptr_t>(region));
+}
+
+void PageManager::Unfile(MetaPage* region)
+{
+    (region->filedFull ? fullByEnd : partialByEnd).Erase(&region->byEnd);
+    (region->filedFull ? fullByAge : partialByAge).Erase(&region->byAge);
+}
+
+uintptr_t PageManager::TakePages(MetaPage* region, uint32_t count)
+{
+    const uintptr_t address = region->freePages.Allocate(count);
+    region->usedPages += count;
+    Raise(region->pagesInUse, region->peakPagesInUse, region->pagesInUse + count);
+    Raise(region->runs, region->peakRuns, region->runs + 1);
+    return address;
+}
+
+MetaPage* PageManager::CreateRegion(uint32_t count)
+{
+    // Sizes stay 32-bit on every target: a run whose byte size does not fit is refused.
+    if (count == 0 || count > (0xFFFFFFFFu - RegionGranularity) / PageSize)
+    {
+        return nullptr;
+    }
+    const uint32_t needed = count * PageSize;
+    uint32_t size = std::max(reservedBytes != 0 ? growSize : initialSize, needed);
+    size = std::min(size, maxReserved > reservedBytes ? maxReserved - reservedBytes : 0u);
+    size = (size + RegionGranularity - 1) & ~(RegionGranularity - 1);
+    if (size < needed)
+    {
+        return nullptr;
+    }
+    void* memory = PageManagerNative::Get()->CommitRegion(size);
+    if (memory == nullptr)
+    {
+        return nullptr;
+    }
+    void* descriptor = Bookkeeping()->Malloc(sizeof(MetaPage));
+    if (descriptor == nullptr)
+    {
+        PageManagerNative::Get()->ReleaseRegion(memory, size);
+        return nullptr;
+    }
+    MetaPage* region = new (descriptor) MetaPage();
+    region->regionBase = reinterpret_cast<uintptr_t>(memory);
+    region->first = (region->regionBase + PageSize - 1) & ~uintptr_t(PageSize - 1);
+    region->pageCount = static_cast<uint32_t>((region->regionBase + size - region->first) / PageSize);
+    region->end = region->first + uintptr_t(region->pageCount) * PageSize;
+    region->regionSize = size;
+    region->pages = region->peakPages = region->pageCount;
+    if (!pageMap.Map(region->first, region->pageCount))
+    {
+        PageManagerNative::Get()->ReleaseRegion(memory, size);
+        Bookkeeping()->Free(region);
+        return nullptr;
+    }
+    region->sequence = nextSequence++;
+    region->freePages.Init(PageSize);
+    region->freePages.Insert(region->first, region->pageCount);
+    PoisonFreeMemory(reinterpret_cast<char*>(region->first) + sizeof(FreeSpaceMap::Range),
+                     uintptr_t(region->pageCount) * PageSize - sizeof(FreeSpaceMap::Range));
+    File(region, false);
+    Raise(pagesReserved, peakPagesReserved, pagesReserved + region->pageCount);
+    reservedBytes += size;
+    return region;
+}
+
+void PageManager::DestroyRegion(MetaPage* region)
+{
+    pagesReserved -= region->pageCount;
+    UnmapRegion(region->first, region->pageCount);
+    reservedBytes -= region->regionSize;
+    Unfile(region);
+    // The addresses may be mapped again for someone else: nothing of them stays marked.
+    UnpoisonMemory(reinterpret_cast<void*>(region->regionBase), region->regionSize);
+    PageManagerNative::Get()->ReleaseRegion(reinterpret_cast<void*>(region->regionBase),
+                                            region->regionSize);
+    Bookkeeping()->Free(region);
+}
+
+void* PageManager::AllocatePages(Allocator* owner, uint32_t count)
+{
+    platform::ScopedLock hold(lock);
+    uintptr_t address = 0;
+    for (AvlNode* node = partialByAge.FirstNode(); node != nullptr; node = partialByAge.NextNode(node))
+    {
+        MetaPage* region = MetaPage::Of(node);
+        if (region->freePages.Largest() >= count)
+        {
+            address = TakePages(region, count);
+            if (region->IsFull())
+            {
+                Unfile(region);
+                File(region, true);
+            }
+            break;
+        }
+    }
+    if (address == 0)
+    {
+        MetaPage* region = CreateRegion(count);
+        if (region == nullptr)
+        {
+            return nullptr;
+        }
+        // A new region stays among the partial ones even when this run fills it.
+        address = TakePages(region, count);
+    }
+    UnpoisonMemory(reinterpret_cast<void*>(address), uintptr_t(count) * PageSize);
+    AssignPages(owner, address, count);
+    Raise(pagesInUse, peakPagesInUse, pagesInUse + count);
+    Raise(runs, peakRuns, runs + 1);
+    return reinterpret_cast<void*>(address);
+}
+
+MetaPage* PageManager::FindRegion(const AvlTree& byEnd, uintptr_t address, uint32_t count) const
+{
+    AvlNode* node = byEnd.UpperBound(address);
+    MetaPage* region = node != nullptr ? MetaPage::Of(node) : nullptr;
+    return region != nullptr && region->Holds(address, count) ? region : nullptr;
+}
+
+bool PageManager::IsOldest(const MetaPage* region) const
+{
+    uint32_t oldest = 0xFFFFFFFFu;
+    for (const AvlTree* tree : {&partialByAge, &fullByAge})
+    {
+        if (AvlNode* node = tree->FirstNode())
+        {
+            oldest = std::min(oldest, MetaPage::Of(node)->sequence);
+        }
+    }
+    return region->sequence == oldest;
+}
+
+void PageManager::FreePages(Allocator* owner, void* pointer, uint32_t count)
+{
+    platform::ScopedLock hold(lock);
+    const uintptr_t address = reinterpret_cast<uintptr_t>(pointer);
+    ReleasePages(owner, address, count);
+    MetaPage* region = FindRegion(partialByEnd, address, count);
+    if (region == nullptr)
+    {
+        region = FindRegion(fullByEnd, address, count);
+    }
+    if (region == nullptr)
+    {
+        ErrorManager::ReportFatal(
+            GetMemoryCategory(), "common\\src\\base\\memory\\metapage", __LINE__,
+            "Unable to find the metapage containing page " HWPROBE_ADDRESS
+            " [Length: %u] in the metapage manager!",
+            address, count);
+    }
+    const bool wasFiledFull = region->filedFull;
+    if (wasFiledFull)
+    {
+        Unfile(region);
+    }
+    region->usedPages -= count;
+    region->pagesInUse -= count;
+    region->runs -= 1;
+    region->freePages.Insert(address, count);
+    PoisonFreeMemory(reinterpret_cast<char*>(address) + sizeof(FreeSpaceMap::Range),
+                     uintptr_t(count) * PageSize - sizeof(FreeSpaceMap::Range));
+    if (wasFiledFull)
+    {
+        File(region, false);
+    }
+    pagesInUse -= count;
+    runs -= 1;
+    if (region->usedPages == 0 && !(initialSize != 0 && IsOldest(region)))
+    {
+        DestroyRegion(region);
+    }
+}
+
+void PageManager::RegisterAllocator(Allocator* allocator)
+{
+    platform::ScopedLock hold(lock);
+    for (unsigned int i = 0; i < registryCount; ++i)
+    {
+        if (registry[i] == nullptr)
+        {
+            registry[i] = allocator;
+            return;
+        }
+    }
+    const unsigned int grown = std::min(registryCount + 8u, 255u);
+    if (grown == registryCount)
+    {
+        throw MemoryException("There is not enough memory!");
+    }
+    Allocator** larger = static_cast<Allocator**>(
+        Bookkeeping()->Realloc(registry, static_cast<uint32_t>(grown * sizeof(Allocator*))));
+    if (larger == nullptr)
+    {
+        throw MemoryException("There is not enough memory!");
+    }
+    std::fill(larger + registryCount, larger + grown, nullptr);
+    registry = larger;
+    registry[registryCount] = allocator;
+    registryCount = static_cast<uint8_t>(grown);
+}
+
+void PageManager::UnregisterAllocator(Allocator* allocator)
+{
+    platform::ScopedLock hold(lock);
+    bool anyLeft = false;
+    for (unsigned int i = 0; i < registryCount; ++i)
+    {
+        if (registry[i] == allocator)
+        {
+            registry[i] = nullptr;
+        }
+        anyLeft = anyLeft || registry[i] != nullptr;
+    }
+    if (!anyLeft)
+    {
+        Bookkeeping()->Free(registry);
+        registry = nullptr;
+        registryCount = 0;
+    }
+}
+
+unsigned int PageManager::FindAllocatorIndex(Allocator* allocator) const
+{
+    for (unsigned int i = 0; allocator != nullptr && i < registryCount; ++i)
+    {
+        if (registry[i] == allocator)
+        {
+            return i;
+        }
+    }
+    return NoIndex;
+}
+
+Allocator* PageManager::GetOwner(const void* address) const
+{
+    const unsigned int index = PageMap::OwnerOf(pageMap.Lookup(reinterpret_cast<uintptr_t>(address)));
+    return index < registryCount ? registry[index] : nullptr;
+}
+
+void* PageManager::GetRunStart(const void* address) const
+{
+    return reinterpret_cast<void*>(
+        PageMap::RunStartOf(pageMap.Lookup(reinterpret_cast<uintptr_t>(address))) + base);
+}
+
+void PageManager::SetMaxReserved(uint32_t bytes)
+{
+    platform::ScopedLock hold(lock);
+    maxReserved = bytes;
+}
+
+void PageManager::AssignPages(Allocator* owner, uintptr_t address, uint32_t count)
+{
+    pageMap.Assign(address, count, FindAllocatorIndex(owner));
+}
+
+void PageManager::ReleasePages(Allocator*, uintptr_t address, uint32_t count)
+{
+    pageMap.Release(address, count);
+}
+
+void PageManager::UnmapRegion(uintptr_t address, uint32_t count)
+{
+    pageMap.Unmap(address, count);
+}
+
+} // namespace vek

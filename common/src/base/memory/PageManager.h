@@ -1,0 +1,92 @@
+#pragma once
+
+#include "common/src/base/memory/AvlTree.h"
+#include "common/src/base/memory/PageMap.h"
+#include "platform/RecursiveLock.h"
+
+#include <cstdint>
+
+namespace vek
+{
+
+class Allocator;
+struct MetaPage;
+
+// Commits virtual memory in regions of at least 64 KB, hands out runs of 4096-byte pages to
+// the allocators registered with it, and records in the page map which allocator owns each
+// page, so that a block can be freed from its address alone. Emptied regions go back to the
+// system, except the oldest one.
+class PageManager
+{
+public:
+    static constexpr uint32_t PageSize = 4096;
+    static constexpr uint32_t RegionGranularity = 0x10000;
+    static constexpr unsigned int NoIndex = 255;
+
+    // The process-wide page manager, created on first use; null after teardown.
+    static PageManager* Get();
+
+    PageManager();
+    virtual ~PageManager();
+
+    // The first page of `count` fresh pages for `owner`, or null.
+    void* AllocatePages(Allocator* owner, uint32_t count);
+    // Gives a run back. A run that belongs to no region is a fatal error.
+    void FreePages(Allocator* owner, void* address, uint32_t count);
+
+    void RegisterAllocator(Allocator* allocator);
+    void UnregisterAllocator(Allocator* allocator);
+    unsigned int FindAllocatorIndex(Allocator* allocator) const;
+
+    // The registered allocator owning the page of `address`, or null. No lock is taken.
+    Allocator* GetOwner(const void* address) const;
+    // The first page of the run holding `address`. No lock is taken.
+    void* GetRunStart(const void* address) const;
+
+    // Lowers the limit on committed bytes (a test seam: the manager then refuses new regions).
+    void SetMaxReserved(uint32_t bytes);
+
+    uint32_t ReservedBytes() const { return reservedBytes; }
+    uint32_t PagesInUse() const { return pagesInUse; }
+
+    PageManager(const PageManager&) = delete;
+    PageManager& operator=(const PageManager&) = delete;
+
+protected:
+    virtual void AssignPages(Allocator* owner, uintptr_t address, uint32_t count);
+    virtual void ReleasePages(Allocator* owner, uintptr_t address, uint32_t count);
+    virtual void UnmapRegion(uintptr_t address, uint32_t count);
+
+private:
+    MetaPage* CreateRegion(uint32_t count);
+    void DestroyRegion(MetaPage* region);
+    MetaPage* FindRegion(const AvlTree& byEnd, uintptr_t address, uint32_t count) const;
+    uintptr_t TakePages(MetaPage* region, uint32_t count);
+    bool IsOldest(const MetaPage* region) const;
+    void File(MetaPage* region, bool full);
+    void Unfile(MetaPage* region);
+
+    uint32_t initialSize;
+    uint32_t maxReserved;
+    uint32_t growSize;
+    uint32_t reservedBytes;
+    uintptr_t base;
+    uintptr_t limit;
+    uint8_t registryCount;
+    Allocator** registry;
+    AvlTree partialByEnd;
+    AvlTree partialByAge;
+    AvlTree fullByEnd;
+    AvlTree fullByAge;
+    uint32_t pagesReserved;
+    uint32_t pagesInUse;
+    uint32_t runs;
+    uint32_t peakPagesReserved;
+    uint32_t peakPagesInUse;
+    uint32_t peakRuns;
+    uint32_t nextSequence;
+    PageMap pageMap;
+    platform::RecursiveLock lock;
+};
+
+} // namespace vek

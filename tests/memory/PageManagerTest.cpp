@@ -1,0 +1,162 @@
+#include "common/src/base/memory/HeapAllocator.h"
+#include "common/src/base/memory/PageManager.h"
+
+#include "platform/MessageBox.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <vector>
+
+namespace
+{
+
+using vek::PageManager;
+
+const uintptr_t Page = 4096;
+
+uintptr_t Address(void* p)
+{
+    return reinterpret_cast<uintptr_t>(p);
+}
+
+// A private page manager with one registered owner (only its identity matters).
+class PageManagerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { pages.RegisterAllocator(&owner); }
+    void TearDown() override { pages.UnregisterAllocator(&owner); }
+
+    PageManager pages;
+    vek::HeapAllocator owner;
+};
+
+TEST_F(PageManagerTest, FirstPageCommitsOneRegionThatServesTheNextFifteen)
+{
+    void* first = pages.AllocatePages(&owner, 1);
+    ASSERT_NE(nullptr, first);
+    EXPECT_EQ(0u, Address(first) % Page);
+    EXPECT_EQ(0x10000u, pages.ReservedBytes());
+    for (int i = 0; i < 15; ++i)
+    {
+        void* next = pages.AllocatePages(&owner, 1);
+        ASSERT_NE(nullptr, next);
+        EXPECT_LT(Address(next) - Address(first), 16 * Page);
+    }
+    EXPECT_EQ(0x10000u, pages.ReservedBytes());
+    EXPECT_NE(nullptr, pages.AllocatePages(&owner, 1));
+    EXPECT_EQ(0x20000u, pages.ReservedBytes());
+}
+
+TEST_F(PageManagerTest, ALargeRunCommitsARegionRoundedToSixtyFourKilobytes)
+{
+    ASSERT_NE(nullptr, pages.AllocatePages(&owner, 20));
+    EXPECT_EQ(0x20000u, pages.ReservedBytes());
+    EXPECT_EQ(20u, pages.PagesInUse());
+}
+
+TEST_F(PageManagerTest, EveryPageOfARunNamesItsOwnerAndRunStart)
+{
+    pages.AllocatePages(&owner, 2);
+    char* run = static_cast<char*>(pages.AllocatePages(&owner, 5));
+    ASSERT_NE(nullptr, run);
+    for (uintptr_t page = 0; page < 5; ++page)
+    {
+        EXPECT_EQ(&owner, pages.GetOwner(run + page * Page + 100));
+        EXPECT_EQ(run, pages.GetRunStart(run + page * Page + 100));
+    }
+    EXPECT_EQ(run, pages.GetRunStart(run + 2 * Page + 4095));
+    int onTheStack = 0;
+    EXPECT_EQ(nullptr, pages.GetOwner(&onTheStack));
+}
+
+TEST_F(PageManagerTest, TheOldestRegionIsKeptAndYoungerOnesAreReleasedWhenEmptied)
+{
+    void* oldest = pages.AllocatePages(&owner, 16);
+    void* younger = pages.AllocatePages(&owner, 16);
+    ASSERT_NE(nullptr, oldest);
+    ASSERT_NE(nullptr, younger);
+    EXPECT_EQ(0x20000u, pages.ReservedBytes());
+
+    pages.FreePages(&owner, younger, 16);
+    EXPECT_EQ(0x10000u, pages.ReservedBytes());
+    EXPECT_EQ(nullptr, pages.GetOwner(younger));
+
+    pages.FreePages(&owner, oldest, 16);
+    EXPECT_EQ(0x10000u, pages.ReservedBytes());
+    EXPECT_EQ(0u, pages.PagesInUse());
+    // The kept region serves again without committing more.
+    EXPECT_EQ(oldest, pages.AllocatePages(&owner, 16));
+    EXPECT_EQ(0x10000u, pages.ReservedBytes());
+}
+
+TEST_F(PageManagerTest, FreedRunsMergeBackIntoOneRange)
+{
+    std::vector<void*> runs;
+    for (int i = 0; i < 4; ++i)
+    {
+        runs.push_back(pages.AllocatePages(&owner, 4));
+    }
+    for (int i : {0, 2, 1, 3})
+    {
+        pages.FreePages(&owner, runs[i], 4);
+    }
+    EXPECT_EQ(runs[0], pages.AllocatePages(&owner, 16));
+    EXPECT_EQ(0x10000u, pages.ReservedBytes());
+}
+
+TEST_F(PageManagerTest, RefusesWhatTheLimitDoesNotAllow)
+{
+    ASSERT_NE(nullptr, pages.AllocatePages(&owner, 16));
+    pages.SetMaxReserved(pages.ReservedBytes());
+    EXPECT_EQ(nullptr, pages.AllocatePages(&owner, 1));
+    // A run whose byte size does not fit 32 bits is refused, never wrapped.
+    EXPECT_EQ(nullptr, pages.AllocatePages(&owner, 0x100000));
+}
+
+TEST(PageManagerRegistry, ReusesFreedEntriesAndGrowsByEight)
+{
+    PageManager pages;
+    std::vector<vek::HeapAllocator> owners(10);
+    for (auto& o : owners)
+    {
+        pages.RegisterAllocator(&o);
+    }
+    EXPECT_EQ(9u, pages.FindAllocatorIndex(&owners[9]));
+    pages.UnregisterAllocator(&owners[3]);
+    EXPECT_EQ(PageManager::NoIndex, pages.FindAllocatorIndex(&owners[3]));
+    pages.RegisterAllocator(&owners[3]);
+    EXPECT_EQ(3u, pages.FindAllocatorIndex(&owners[3]));
+    EXPECT_EQ(PageManager::NoIndex, pages.FindAllocatorIndex(nullptr));
+    for (auto& o : owners)
+    {
+        pages.UnregisterAllocator(&o);
+    }
+}
+
+// Shows the box on standard error and answers No, as a person ending the program would.
+int AnswerNo(const char* text, const char*, unsigned int, void*)
+{
+    std::fprintf(stderr, "%s\n", text);
+    return 7;
+}
+
+TEST(PageManagerDeathTest, GivingBackARunThatNoRegionHoldsEndsTheProcess)
+{
+    PageManager pages;
+    vek::HeapAllocator owner;
+    pages.RegisterAllocator(&owner);
+    ASSERT_NE(nullptr, pages.AllocatePages(&owner, 1));
+    int onTheStack = 0;
+    void* stranger = reinterpret_cast<void*>(reinterpret_cast<uintptr_t>(&onTheStack) & ~(Page - 1));
+    EXPECT_DEATH(
+        {
+            platform::SetMessageBoxHandler(&AnswerNo, nullptr);
+            pages.FreePages(&owner, stranger, 1);
+        },
+        // Written for both regex flavours of the test framework (no brackets on Windows).
+        "Unable to find the metapage containing page 0x\\w+ .Length: 1. in the metapage manager!");
+    pages.UnregisterAllocator(&owner);
+}
+
+} // namespace
