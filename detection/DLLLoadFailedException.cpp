@@ -5,8 +5,8 @@ namespace Detection
 
 DLLLoadFailedException::DLLLoadFailedException(const vek::BasicString& library)
     : Exception(vek::BasicString(
-          "The application exited because it failed to load the following library:\r\n") +
-      library)
+                    "The application exited because it failed to load the following library:\r\n") +
+                library)
 {
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "detection/TestManagerException.h"
 #include "detection/PluginDependency.h"
+#include "detection/TestManagerException.h"
 
 namespace Detection
 {

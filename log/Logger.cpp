@@ -6,9 +6,7 @@
 namespace Log
 {
 
-Logger::Logger() : timestamp(0)
-{
-}
+Logger::Logger() : timestamp(0) {}
 
 void Logger::AddLogOutput(ILogOutput* output)
 {

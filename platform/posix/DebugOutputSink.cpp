@@ -5,8 +5,6 @@ namespace platform
 
 // POSIX has no debugger channel of its own: HWPROBE_DEBUG_OUTPUT and the installed handler
 // are the only readers.
-void WriteToSystemDebugger(const char*)
-{
-}
+void WriteToSystemDebugger(const char*) {}
 
 } // namespace platform

@@ -9,7 +9,8 @@ namespace platform
 // not shown, so the caller takes its default answer.
 int ShowSystemMessageBox(const char* text, const char* caption, unsigned int)
 {
-    std::fprintf(stderr, "%s\n%s\n", caption != nullptr ? caption : "", text != nullptr ? text : "");
+    std::fprintf(stderr, "%s\n%s\n", caption != nullptr ? caption : "",
+                 text != nullptr ? text : "");
     std::fflush(stderr);
     return 0;
 }

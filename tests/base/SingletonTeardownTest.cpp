@@ -84,18 +84,20 @@ TEST(SingletonTeardown, RunsInReverseOrderAndLeavesEveryGetterNull)
     const uintptr_t leakedSmall = reinterpret_cast<uintptr_t>(vek::AllocOrThrow(general, 100));
     const uintptr_t leakedLarge = reinterpret_cast<uintptr_t>(vek::AllocOrThrow(general, 1000));
     const std::vector<std::string> registered = Named(capture.outputs, "registered");
-    EXPECT_EQ((std::vector<std::string>{"InstanceManager", "vek::DebuggerStream", "ErrorManager",
-                                        "allocator kind 4", "PageManagerNative", "PageManager",
-                                        "allocator kind 0", "allocator kind 1", "allocator kind 2"}),
-              registered);
+    EXPECT_EQ(
+        (std::vector<std::string>{"InstanceManager", "vek::DebuggerStream", "ErrorManager",
+                                  "allocator kind 4", "PageManagerNative", "PageManager",
+                                  "allocator kind 0", "allocator kind 1", "allocator kind 2"}),
+        registered);
 
     vek::InstanceManager::RunTeardowns();
     std::vector<std::string> reversed(registered.rbegin(), registered.rend());
     EXPECT_EQ(reversed, Named(capture.outputs, "tore down"));
     EXPECT_TRUE(capture.boxes.empty());
     // "BigAlloc" goes before the pool (registered after it).
-    EXPECT_EQ((std::vector<std::string>{Allocation(leakedLarge, 1008), Allocation(leakedSmall, 112)}),
-              ReportedAllocations(capture.outputs));
+    EXPECT_EQ(
+        (std::vector<std::string>{Allocation(leakedLarge, 1008), Allocation(leakedSmall, 112)}),
+        ReportedAllocations(capture.outputs));
 
     // Table slots are null without a box and nothing is created again.
     capture.outputs.clear();
@@ -111,8 +113,8 @@ TEST(SingletonTeardown, RunsInReverseOrderAndLeavesEveryGetterNull)
     EXPECT_EQ(nullptr, vek::ErrorManager::Get());
     EXPECT_EQ(nullptr, vek::DebuggerStream::Get());
     EXPECT_EQ(nullptr, vek::InstanceManager::GetInstanceLock());
-    const char* names[] = {"PageManager", "PageManagerNative", "ErrorManager", "vek::DebuggerStream",
-                           "InstanceManager"};
+    const char* names[] = {"PageManager", "PageManagerNative", "ErrorManager",
+                           "vek::DebuggerStream", "InstanceManager"};
     ASSERT_EQ(5u, capture.boxes.size());
     for (size_t i = 0; i < 5; ++i)
     {

@@ -72,10 +72,11 @@ void ExpectReverseTeardown(const std::vector<std::string>& lines)
     const std::vector<std::string> registered = Named(lines, "registered");
     // The framework object's allocator brings the stream and the error manager with it; the
     // lock comes first of all. The general allocator then brings the page manager and its parts.
-    EXPECT_EQ((std::vector<std::string>{"InstanceManager", "vek::DebuggerStream", "ErrorManager",
-                                        "allocator kind 4", "PageManagerNative", "PageManager",
-                                        "allocator kind 0", "allocator kind 1", "allocator kind 2"}),
-              registered);
+    EXPECT_EQ(
+        (std::vector<std::string>{"InstanceManager", "vek::DebuggerStream", "ErrorManager",
+                                  "allocator kind 4", "PageManagerNative", "PageManager",
+                                  "allocator kind 0", "allocator kind 1", "allocator kind 2"}),
+        registered);
     EXPECT_EQ(std::vector<std::string>(registered.rbegin(), registered.rend()),
               Named(lines, "tore down"));
 }

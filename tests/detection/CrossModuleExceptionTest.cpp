@@ -17,7 +17,8 @@ protected:
     void SetUp() override
     {
         const std::string suffix = platform::PathSeparator() == '\\' ? ".dll" : ".so";
-        module = platform::LoadModule((platform::GetProgramDirectory() + "thrower_fixture" + suffix).c_str());
+        module = platform::LoadModule(
+            (platform::GetProgramDirectory() + "thrower_fixture" + suffix).c_str());
         ASSERT_NE(nullptr, module);
     }
     void TearDown() override { platform::UnloadModule(module); }

@@ -64,7 +64,8 @@ TEST(ExceptionMessages, AreBuiltExactly)
 
 TEST(ExceptionHierarchy, HandlersCatchTheirSubtrees)
 {
-    auto caughtAs = [](auto thrower) {
+    auto caughtAs = [](auto thrower)
+    {
         std::string seen;
         try
         {

@@ -43,7 +43,8 @@ TEST(Logger, DispatchesToEveryOutputInOrderWithLevelAndCategory)
     logger.AddLogOutput(&third);
 
     logger.Log(Log::LevelWarning, "Cat", "n=%d %s", 3, "x");
-    EXPECT_THAT(journal, ElementsAre("first:2:Cat:n=3 x", "second:2:Cat:n=3 x", "third:2:Cat:n=3 x"));
+    EXPECT_THAT(journal,
+                ElementsAre("first:2:Cat:n=3 x", "second:2:Cat:n=3 x", "third:2:Cat:n=3 x"));
     EXPECT_NE(0, first.lastTime);
 
     journal.clear();

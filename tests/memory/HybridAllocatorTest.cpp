@@ -72,8 +72,9 @@ TEST_F(HybridAllocatorTest, ASizeThatCannotBeRoundedFailsInsteadOfWrapping)
     }
     // Each failure is the exhaustion warning (then its "see again?" question).
     ASSERT_FALSE(capture.boxes.empty());
-    EXPECT_EQ(0u, capture.boxes[0].text.find("PackedAllocator::Malloc(): Unable to find a suitable "
-                                             "page for allocation! Size: 4294967295. Returning NULL."));
+    EXPECT_EQ(0u,
+              capture.boxes[0].text.find("PackedAllocator::Malloc(): Unable to find a suitable "
+                                         "page for allocation! Size: 4294967295. Returning NULL."));
     EXPECT_EQ("Warning", capture.boxes[0].caption);
     EXPECT_THROW(vek::AllocOrThrow(&hybrid, 0xFFFFFFFFu), vek::MemoryException);
     void* block = hybrid.Malloc(64);
@@ -83,9 +84,10 @@ TEST_F(HybridAllocatorTest, ASizeThatCannotBeRoundedFailsInsteadOfWrapping)
 
 TEST_F(HybridAllocatorTest, RandomWorkloadAcrossBothParts)
 {
-    RunRandomWorkload(hybrid, 0, 2000, 20000, [&](const std::map<unsigned char*, uint32_t>& live) {
-        ASSERT_EQ(live.size(), pool.TotalStatistics().allocs + packed.Statistics().allocs);
-    });
+    RunRandomWorkload(
+        hybrid, 0, 2000, 20000,
+        [&](const std::map<unsigned char*, uint32_t>& live)
+        { ASSERT_EQ(live.size(), pool.TotalStatistics().allocs + packed.Statistics().allocs); });
     EXPECT_EQ(0u, pages.PagesInUse());
 }
 

@@ -52,7 +52,8 @@ TEST_F(PackedAllocatorTest, RunLengthsFollowTheRequest)
     void* block = packed.Malloc(size);
     ASSERT_NE(nullptr, block);
     const uint32_t need = (size + 16 + 15) & ~15u;
-    const uint32_t expected = std::max(4u, (need + PackedAllocatorPage::BlockAreaOffset - 1) / Page + 1);
+    const uint32_t expected =
+        std::max(4u, (need + PackedAllocatorPage::BlockAreaOffset - 1) / Page + 1);
     if (sizeof(void*) == 4)
     {
         EXPECT_EQ(5u, expected);
@@ -119,14 +120,16 @@ TEST_F(PackedAllocatorTest, ReallocKeepsOrMovesByTheHalfRule)
 
 TEST_F(PackedAllocatorTest, RandomWorkloadKeepsBlocksIntactAndCountsRight)
 {
-    RunRandomWorkload(packed, 200, 9000, 6000, [&](const std::map<unsigned char*, uint32_t>& live) {
-        uint32_t used = 0;
-        for (const auto& entry : live)
-            used += SizeOf(entry.first);
-        ASSERT_EQ(live.size(), packed.Statistics().allocs);
-        ASSERT_EQ(used, packed.Statistics().usedSize);
-        ASSERT_EQ(packed.Statistics().pages, pages.PagesInUse());
-    });
+    RunRandomWorkload(packed, 200, 9000, 6000,
+                      [&](const std::map<unsigned char*, uint32_t>& live)
+                      {
+                          uint32_t used = 0;
+                          for (const auto& entry : live)
+                              used += SizeOf(entry.first);
+                          ASSERT_EQ(live.size(), packed.Statistics().allocs);
+                          ASSERT_EQ(used, packed.Statistics().usedSize);
+                          ASSERT_EQ(packed.Statistics().pages, pages.PagesInUse());
+                      });
     EXPECT_EQ(0u, packed.Statistics().pages);
     EXPECT_EQ(0u, pages.PagesInUse());
 }

@@ -1,5 +1,5 @@
-#include "common/src/base/memory/HeapAllocator.h"
 #include "common/src/base/memory/PageManager.h"
+#include "common/src/base/memory/HeapAllocator.h"
 
 #include "platform/MessageBox.h"
 
@@ -148,7 +148,8 @@ TEST(PageManagerDeathTest, GivingBackARunThatNoRegionHoldsEndsTheProcess)
     pages.RegisterAllocator(&owner);
     ASSERT_NE(nullptr, pages.AllocatePages(&owner, 1));
     int onTheStack = 0;
-    void* stranger = reinterpret_cast<void*>(reinterpret_cast<uintptr_t>(&onTheStack) & ~(Page - 1));
+    void* stranger =
+        reinterpret_cast<void*>(reinterpret_cast<uintptr_t>(&onTheStack) & ~(Page - 1));
     EXPECT_DEATH(
         {
             platform::SetMessageBoxHandler(&AnswerNo, nullptr);

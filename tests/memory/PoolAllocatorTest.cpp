@@ -1,5 +1,5 @@
-#include "common/src/base/memory/PageManager.h"
 #include "common/src/base/memory/PoolAllocator.h"
+#include "common/src/base/memory/PageManager.h"
 #include "tests/base/ReportCapture.h"
 #include "tests/memory/RandomWorkload.h"
 
@@ -155,13 +155,15 @@ TEST_F(PoolAllocatorTest, FreeAllClearsCurrentStatisticsAndKeepsPeaks)
 
 TEST_F(PoolAllocatorTest, RandomWorkloadKeepsBlocksIntactAndCountsRight)
 {
-    RunRandomWorkload(pool, 1, 256, 20000, [&](const std::map<unsigned char*, uint32_t>& live) {
-        uint32_t used = 0;
-        for (const auto& entry : live)
-            used += SlotSizeOf(entry.first);
-        ASSERT_EQ(live.size(), pool.TotalStatistics().allocs);
-        ASSERT_EQ(used, pool.TotalStatistics().usedSize);
-    });
+    RunRandomWorkload(pool, 1, 256, 20000,
+                      [&](const std::map<unsigned char*, uint32_t>& live)
+                      {
+                          uint32_t used = 0;
+                          for (const auto& entry : live)
+                              used += SlotSizeOf(entry.first);
+                          ASSERT_EQ(live.size(), pool.TotalStatistics().allocs);
+                          ASSERT_EQ(used, pool.TotalStatistics().usedSize);
+                      });
     EXPECT_EQ(0u, pool.TotalStatistics().pages);
     EXPECT_EQ(0u, pages.PagesInUse());
 }

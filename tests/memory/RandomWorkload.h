@@ -13,20 +13,21 @@
 // Random mallocs, reallocs and frees of sizes in [minSize, maxSize] on one allocator. Every
 // block carries a pattern derived from its address, checked before the block is freed or
 // moved; after each step `check` sees the outstanding blocks (block -> size asked for).
-inline void RunRandomWorkload(vek::Allocator& allocator, uint32_t minSize, uint32_t maxSize,
-                              int steps,
-                              const std::function<void(const std::map<unsigned char*, uint32_t>&)>& check)
+inline void
+RunRandomWorkload(vek::Allocator& allocator, uint32_t minSize, uint32_t maxSize, int steps,
+                  const std::function<void(const std::map<unsigned char*, uint32_t>&)>& check)
 {
     std::mt19937 random(20261214);
     std::map<unsigned char*, uint32_t> live;
-    auto patternAt = [](const unsigned char* block, uint32_t i) {
-        return static_cast<unsigned char>((reinterpret_cast<uintptr_t>(block) >> 4) * 7 + i);
-    };
-    auto fill = [&](unsigned char* block, uint32_t size) {
+    auto patternAt = [](const unsigned char* block, uint32_t i)
+    { return static_cast<unsigned char>((reinterpret_cast<uintptr_t>(block) >> 4) * 7 + i); };
+    auto fill = [&](unsigned char* block, uint32_t size)
+    {
         for (uint32_t i = 0; i < size; ++i)
             block[i] = patternAt(block, i);
     };
-    auto intact = [&](const unsigned char* block, uint32_t size) {
+    auto intact = [&](const unsigned char* block, uint32_t size)
+    {
         for (uint32_t i = 0; i < size; ++i)
             if (block[i] != patternAt(block, i))
                 return false;
@@ -59,7 +60,8 @@ inline void RunRandomWorkload(vek::Allocator& allocator, uint32_t minSize, uint3
                 ASSERT_NE(nullptr, moved);
                 // The prefix moves with the block; re-stamp it for its new address.
                 for (uint32_t i = 0; i < kept; ++i)
-                    ASSERT_EQ(patternAt(it->first, i), moved[i]) << "realloc lost data at step " << step;
+                    ASSERT_EQ(patternAt(it->first, i), moved[i])
+                        << "realloc lost data at step " << step;
                 live.erase(it);
                 fill(moved, size);
                 live[moved] = size;

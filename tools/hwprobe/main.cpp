@@ -3,9 +3,9 @@
 
 #include "detection/DetectionFailedException.h"
 #include "detection/IApplication.h"
+#include "platform/Terminal.h"
 #include "results/ResultDatabase.h"
 #include "tools/hwprobe/ResultsJson.h"
-#include "platform/Terminal.h"
 
 #include <CLI/CLI.hpp>
 

@@ -8,6 +8,7 @@ namespace vek
 {
 
 // The framework's narrow string: the standard string over the general allocator.
-using BasicString = std::basic_string<char, std::char_traits<char>, ContainerAllocatorGeneralAlloc<char>>;
+using BasicString =
+    std::basic_string<char, std::char_traits<char>, ContainerAllocatorGeneralAlloc<char>>;
 
 } // namespace vek

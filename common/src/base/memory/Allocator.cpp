@@ -4,6 +4,8 @@
 #include "common/src/base/memory/MemoryCategory.h"
 #include "common/src/base/memory/MemoryException.h"
 
+#include <cstring>
+
 namespace vek
 {
 
@@ -17,21 +19,48 @@ Allocator::Allocator()
 
 Allocator::~Allocator() = default;
 
-void Allocator::Reserved6(uint32_t)
+bool Allocator::Validate()
 {
+    return true;
 }
 
-void Allocator::Reserved16(uint32_t)
+bool Allocator::ValidatePointer(void*)
 {
+    return true;
 }
 
-void Allocator::Reserved17()
+void* Allocator::MallocDebug(uint32_t size, uint32_t, const char*, unsigned long)
 {
+    return Malloc(size);
 }
 
-void Allocator::Reserved18(uint32_t, uint32_t)
+void* Allocator::ReallocDebug(void* p, uint32_t size, uint32_t, const char*, unsigned long)
 {
+    return Realloc(p, size);
 }
+
+void Allocator::FreeDebug(void* p, const char*, unsigned long)
+{
+    Free(p);
+}
+
+DebuggerStream* Allocator::OpenDump(DebuggerStream* stream, const char* title)
+{
+    DebuggerStream* out = stream != nullptr ? stream : DebuggerStream::Get();
+    if (out != nullptr && title != nullptr)
+    {
+        out->Write(title, static_cast<uint32_t>(std::strlen(title)));
+    }
+    return out;
+}
+
+void Allocator::Reserved6(uint32_t) {}
+
+void Allocator::Reserved16(uint32_t) {}
+
+void Allocator::Reserved17() {}
+
+void Allocator::Reserved18(uint32_t, uint32_t) {}
 
 void* AllocOrThrow(Allocator* allocator, uint32_t size)
 {

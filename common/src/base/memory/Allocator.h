@@ -27,14 +27,17 @@ public:
                                 const uint32_t* to = nullptr, DebuggerStream* stream = nullptr,
                                 const char* title = nullptr) = 0;
     virtual void Reserved6(uint32_t);
-    virtual bool Validate() = 0;
-    virtual bool ValidatePointer(void* p) = 0;
+    // Consistency checks; every allocator here answers true.
+    virtual bool Validate();
+    virtual bool ValidatePointer(void* p);
     virtual uint32_t GetMaxAllocSize() = 0;
     virtual int GetCategory() = 0;
-    virtual void* MallocDebug(uint32_t size, uint32_t tag, const char* file, unsigned long line) = 0;
+    // The debug forms take a tag and the caller's file and line, which no allocator here
+    // keeps: by default they are the plain operations.
+    virtual void* MallocDebug(uint32_t size, uint32_t tag, const char* file, unsigned long line);
     virtual void* ReallocDebug(void* p, uint32_t size, uint32_t tag, const char* file,
-                               unsigned long line) = 0;
-    virtual void FreeDebug(void* p, const char* file, unsigned long line) = 0;
+                               unsigned long line);
+    virtual void FreeDebug(void* p, const char* file, unsigned long line);
     virtual void* MoveTo(Allocator* target, void* p, uint32_t size) = 0;
     virtual void* MoveToDebug(Allocator* target, void* p, uint32_t size, uint32_t tag,
                               const char* file, unsigned long line) = 0;
@@ -44,6 +47,11 @@ public:
 
     Allocator(const Allocator&) = delete;
     Allocator& operator=(const Allocator&) = delete;
+
+protected:
+    // Where a statistics dump goes: `stream`, or the debugger stream when null (null when that
+    // is gone). The dump's title, if any, is written first as plain text.
+    static DebuggerStream* OpenDump(DebuggerStream* stream, const char* title);
 };
 
 // Allocates `size` bytes from `allocator`; throws vek::MemoryException ("There is not enough

@@ -68,7 +68,8 @@ Allocator* CreatePool()
 
 Allocator* CreatePacked()
 {
-    return CreateInFrameworkMemory<PackedAllocator>("BigAlloc", 256u, static_cast<PageManager*>(nullptr));
+    return CreateInFrameworkMemory<PackedAllocator>("BigAlloc", 256u,
+                                                    static_cast<PageManager*>(nullptr));
 }
 
 // The general allocator: the pool, then "BigAlloc" for what the pool does not take.

@@ -14,9 +14,10 @@ Allocator* RequireOwner(const PageManager* pages, const void* p, unsigned long l
     Allocator* owner = pages != nullptr ? pages->GetOwner(p) : nullptr;
     if (owner == nullptr)
     {
-        ErrorManager::ReportFatal(GetMemoryCategory(), "common\\src\\base\\memory\\allocator", line,
-                                  "Unable to find an allocator owner for allocation at address: " HWPROBE_ADDRESS,
-                                  reinterpret_cast<uintptr_t>(p));
+        ErrorManager::ReportFatal(
+            GetMemoryCategory(), "common\\src\\base\\memory\\allocator", line,
+            "Unable to find an allocator owner for allocation at address: " HWPROBE_ADDRESS,
+            reinterpret_cast<uintptr_t>(p));
     }
     return owner;
 }

@@ -30,9 +30,7 @@ void HeapAllocator::Free(void* p)
     std::free(p);
 }
 
-void HeapAllocator::FreeAll()
-{
-}
+void HeapAllocator::FreeAll() {}
 
 void* HeapAllocator::Realloc(void* p, uint32_t size)
 {
@@ -65,21 +63,6 @@ uint32_t HeapAllocator::GetMaxAllocSize()
 int HeapAllocator::GetCategory()
 {
     return GetMemoryCategory();
-}
-
-void* HeapAllocator::MallocDebug(uint32_t size, uint32_t, const char*, unsigned long)
-{
-    return Malloc(size);
-}
-
-void* HeapAllocator::ReallocDebug(void* p, uint32_t size, uint32_t, const char*, unsigned long)
-{
-    return Realloc(p, size);
-}
-
-void HeapAllocator::FreeDebug(void* p, const char*, unsigned long)
-{
-    Free(p);
 }
 
 void* HeapAllocator::MoveTo(Allocator*, void*, uint32_t)

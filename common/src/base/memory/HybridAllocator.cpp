@@ -49,22 +49,12 @@ void* HybridAllocator::Malloc(uint32_t size)
     return part < PartCount ? parts[part].allocator->Malloc(size) : nullptr;
 }
 
-void* HybridAllocator::MallocDebug(uint32_t size, uint32_t, const char*, unsigned long)
-{
-    return Malloc(size);
-}
-
 void HybridAllocator::Free(void* p)
 {
     if (p != nullptr)
     {
         RequireOwner(pages, p, __LINE__)->Free(p);
     }
-}
-
-void HybridAllocator::FreeDebug(void* p, const char*, unsigned long)
-{
-    Free(p);
 }
 
 void* HybridAllocator::Realloc(void* p, uint32_t size)
@@ -90,7 +80,8 @@ void* HybridAllocator::ReallocDebug(void* p, uint32_t size, uint32_t, const char
             return result;
         }
     }
-    for (unsigned int i = target < PartCount ? target + 1 : 0; i < PartCount && result == nullptr; ++i)
+    for (unsigned int i = target < PartCount ? target + 1 : 0; i < PartCount && result == nullptr;
+         ++i)
     {
         result = owner->MoveTo(parts[i].allocator, p, size);
     }
@@ -148,7 +139,8 @@ void* HybridAllocator::MoveTo(Allocator*, void*, uint32_t)
     return nullptr;
 }
 
-void* HybridAllocator::MoveToDebug(Allocator*, void*, uint32_t, uint32_t, const char*, unsigned long)
+void* HybridAllocator::MoveToDebug(Allocator*, void*, uint32_t, uint32_t, const char*,
+                                   unsigned long)
 {
     return nullptr;
 }

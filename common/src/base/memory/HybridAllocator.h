@@ -27,10 +27,8 @@ public:
     bool ValidatePointer(void* p) override;
     uint32_t GetMaxAllocSize() override;
     int GetCategory() override;
-    void* MallocDebug(uint32_t size, uint32_t tag, const char* file, unsigned long line) override;
     void* ReallocDebug(void* p, uint32_t size, uint32_t tag, const char* file,
                        unsigned long line) override;
-    void FreeDebug(void* p, const char* file, unsigned long line) override;
     void* MoveTo(Allocator* target, void* p, uint32_t size) override;
     void* MoveToDebug(Allocator* target, void* p, uint32_t size, uint32_t tag, const char* file,
                       unsigned long line) override;

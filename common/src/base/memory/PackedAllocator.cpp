@@ -180,7 +180,8 @@ void PackedAllocator::FreeLocked(void* p)
     }
     AvlTree& tree = wasFull ? fullPages : freePages;
     AvlNode* after = tree.NextNode(&page->node);
-    const bool orderHolds = after == nullptr || PackedAllocatorPage::Of(after)->largestFree >= largest;
+    const bool orderHolds =
+        after == nullptr || PackedAllocatorPage::Of(after)->largestFree >= largest;
     if (orderHolds && (!wasFull || isFull))
     {
         page->largestFree = largest;
@@ -249,8 +250,8 @@ void* PackedAllocator::MoveTo(Allocator* target, void* p, uint32_t size)
     return MoveToDebug(target, p, size, 0, "common\\src\\base\\memory\\packedallocator", __LINE__);
 }
 
-void* PackedAllocator::MoveToDebug(Allocator* target, void* p, uint32_t size, uint32_t,
-                                   const char*, unsigned long)
+void* PackedAllocator::MoveToDebug(Allocator* target, void* p, uint32_t size, uint32_t, const char*,
+                                   unsigned long)
 {
     void* moved = target->Malloc(size);
     if (moved != nullptr)
@@ -264,17 +265,13 @@ void* PackedAllocator::MoveToDebug(Allocator* target, void* p, uint32_t size, ui
 void PackedAllocator::DumpStatistics(uint32_t flags, const uint32_t*, const uint32_t*,
                                      DebuggerStream* stream, const char* title)
 {
-    DebuggerStream* out = stream != nullptr ? stream : DebuggerStream::Get();
+    platform::ScopedLock hold(lock);
+    DebuggerStream* out = OpenDump(stream, title);
     if (out == nullptr)
     {
         return;
     }
-    platform::ScopedLock hold(lock);
     const uintptr_t self = reinterpret_cast<uintptr_t>(this);
-    if (title != nullptr)
-    {
-        out->Write(title, static_cast<uint32_t>(std::strlen(title)));
-    }
     if ((flags & 1) != 0)
     {
         out->Print("\r\nDumping memory usage statistics for PackedAllocator " HWPROBE_ADDRESS
@@ -294,7 +291,8 @@ void PackedAllocator::DumpStatistics(uint32_t flags, const uint32_t*, const uint
     {
         if (anyPage)
         {
-            out->Print("\r\nDumping page statistics for PackedAllocator " HWPROBE_ADDRESS "\r\n", self);
+            out->Print("\r\nDumping page statistics for PackedAllocator " HWPROBE_ADDRESS "\r\n",
+                       self);
         }
         for (const AvlTree* tree : {&freePages, &fullPages})
         {
@@ -305,7 +303,8 @@ void PackedAllocator::DumpStatistics(uint32_t flags, const uint32_t*, const uint
         }
         if (anyPage)
         {
-            out->Print("\r\nEnd of page statistics for PackedAllocator " HWPROBE_ADDRESS "\r\n", self);
+            out->Print("\r\nEnd of page statistics for PackedAllocator " HWPROBE_ADDRESS "\r\n",
+                       self);
         }
     }
     out->FlushPending();
@@ -356,8 +355,8 @@ void PackedAllocator::DumpPage(PackedAllocatorPage* page, uint32_t flags, Debugg
         }
         if ((flags & 2) != 0)
         {
-            stream.Print(HWPROBE_ADDRESS "\t%14u\r\n", reinterpret_cast<uintptr_t>(block->Payload()),
-                         block->size);
+            stream.Print(HWPROBE_ADDRESS "\t%14u\r\n",
+                         reinterpret_cast<uintptr_t>(block->Payload()), block->size);
         }
         usedBytes += length;
         ++blocks;
@@ -378,7 +377,8 @@ void PackedAllocator::DumpPage(PackedAllocatorPage* page, uint32_t flags, Debugg
         uint32_t written = 0;
         for (AvlNode* node = ranges.FirstNode(); node != nullptr; node = ranges.NextNode(node))
         {
-            stream.Print(HWPROBE_ADDRESS "\t%16u\r\n", node->value, FreeSpaceMap::RangeLength(node));
+            stream.Print(HWPROBE_ADDRESS "\t%16u\r\n", node->value,
+                         FreeSpaceMap::RangeLength(node));
             ++written;
         }
         if (consistent && written != 0)
@@ -386,16 +386,6 @@ void PackedAllocator::DumpPage(PackedAllocatorPage* page, uint32_t flags, Debugg
             stream.Print("Number of nodes: %u\r\n", written);
         }
     }
-}
-
-bool PackedAllocator::Validate()
-{
-    return true;
-}
-
-bool PackedAllocator::ValidatePointer(void*)
-{
-    return true;
 }
 
 uint32_t PackedAllocator::GetMaxAllocSize()
@@ -406,16 +396,6 @@ uint32_t PackedAllocator::GetMaxAllocSize()
 int PackedAllocator::GetCategory()
 {
     return categoryId;
-}
-
-void* PackedAllocator::MallocDebug(uint32_t size, uint32_t, const char*, unsigned long)
-{
-    return Malloc(size);
-}
-
-void PackedAllocator::FreeDebug(void* p, const char*, unsigned long)
-{
-    Free(p);
 }
 
 } // namespace vek

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "common/src/base/memory/AllocatorStatistics.h"
 #include "common/src/base/memory/Allocator.h"
+#include "common/src/base/memory/AllocatorStatistics.h"
 #include "common/src/base/memory/AvlTree.h"
 #include "common/src/base/memory/PackedAllocatorPage.h"
 #include "platform/RecursiveLock.h"
@@ -28,14 +28,10 @@ public:
     void* Realloc(void* p, uint32_t size) override;
     void DumpStatistics(uint32_t flags, const uint32_t* from, const uint32_t* to,
                         DebuggerStream* stream, const char* title) override;
-    bool Validate() override;
-    bool ValidatePointer(void* p) override;
     uint32_t GetMaxAllocSize() override;
     int GetCategory() override;
-    void* MallocDebug(uint32_t size, uint32_t tag, const char* file, unsigned long line) override;
     void* ReallocDebug(void* p, uint32_t size, uint32_t tag, const char* file,
                        unsigned long line) override;
-    void FreeDebug(void* p, const char* file, unsigned long line) override;
     void* MoveTo(Allocator* target, void* p, uint32_t size) override;
     void* MoveToDebug(Allocator* target, void* p, uint32_t size, uint32_t tag, const char* file,
                       unsigned long line) override;

@@ -21,7 +21,8 @@ struct PackedBlockHeader
 
     static PackedBlockHeader* Of(const void* payload)
     {
-        return reinterpret_cast<PackedBlockHeader*>(const_cast<char*>(static_cast<const char*>(payload)) - sizeof(PackedBlockHeader));
+        return reinterpret_cast<PackedBlockHeader*>(
+            const_cast<char*>(static_cast<const char*>(payload)) - sizeof(PackedBlockHeader));
     }
     void* Payload() { return this + 1; }
 };
@@ -44,17 +45,26 @@ struct PackedAllocatorPage
     uint32_t tailGuard;
 
     static PackedAllocatorPage* SetUp(void* memory, uint32_t pageCount);
-    static PackedAllocatorPage* Of(const AvlNode* node) { return reinterpret_cast<PackedAllocatorPage*>(node->value); }
+    static PackedAllocatorPage* Of(const AvlNode* node)
+    {
+        return reinterpret_cast<PackedAllocatorPage*>(node->value);
+    }
     static AvlTree::Key KeyOf(const AvlNode* node) { return Of(node)->largestFree; }
 
     uintptr_t BlockArea() const { return reinterpret_cast<uintptr_t>(this) + BlockAreaOffset; }
-    uintptr_t End() const { return reinterpret_cast<uintptr_t>(this) + uintptr_t(pageCount) * 4096; }
+    uintptr_t End() const
+    {
+        return reinterpret_cast<uintptr_t>(this) + uintptr_t(pageCount) * 4096;
+    }
 };
 
 static_assert(sizeof(PackedBlockHeader) == 16, "block header is 16 bytes");
 static_assert(sizeof(void*) != 4 || offsetof(PackedAllocatorPage, node) == 4, "32-bit page layout");
-static_assert(sizeof(void*) != 4 || offsetof(PackedAllocatorPage, freeSpace) == 24, "32-bit page layout");
-static_assert(sizeof(void*) != 4 || offsetof(PackedAllocatorPage, largestFree) == 100, "32-bit page layout");
-static_assert(sizeof(void*) != 4 || offsetof(PackedAllocatorPage, tailGuard) == 112, "32-bit page layout");
+static_assert(sizeof(void*) != 4 || offsetof(PackedAllocatorPage, freeSpace) == 24,
+              "32-bit page layout");
+static_assert(sizeof(void*) != 4 || offsetof(PackedAllocatorPage, largestFree) == 100,
+              "32-bit page layout");
+static_assert(sizeof(void*) != 4 || offsetof(PackedAllocatorPage, tailGuard) == 112,
+              "32-bit page layout");
 
 } // namespace vek

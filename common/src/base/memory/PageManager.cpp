@@ -4,8 +4,8 @@
 #include "common/src/base/ErrorManager.h"
 #include "common/src/base/InstanceManager.h"
 #include "common/src/base/memory/Allocator.h"
-#include "common/src/base/memory/MemoryCategory.h"
 #include "common/src/base/memory/DefaultAllocators.h"
+#include "common/src/base/memory/MemoryCategory.h"
 #include "common/src/base/memory/MemoryException.h"
 #include "common/src/base/memory/MetaPage.h"
 #include "common/src/base/memory/PageManagerNative.h"
@@ -66,8 +66,7 @@ PageManager* PageManager::Get()
 PageManager::PageManager()
     : initialSize(RegionGranularity), maxReserved(0xFFFFFFFFu), growSize(RegionGranularity),
       reservedBytes(0), base(0), limit(0), registryCount(0), registry(nullptr), pagesReserved(0),
-      pagesInUse(0), runs(0), peakPagesReserved(0), peakPagesInUse(0), peakRuns(0),
-      nextSequence(0)
+      pagesInUse(0), runs(0), peakPagesReserved(0), peakPagesInUse(0), peakRuns(0), nextSequence(0)
 {
     RegisterMemoryCategory();
     limit = PageManagerNative::Get()->GetAddressRange().highest;
@@ -142,7 +141,8 @@ MetaPage* PageManager::CreateRegion(uint32_t count)
     MetaPage* region = new (descriptor) MetaPage();
     region->regionBase = reinterpret_cast<uintptr_t>(memory);
     region->first = (region->regionBase + PageSize - 1) & ~uintptr_t(PageSize - 1);
-    region->pageCount = static_cast<uint32_t>((region->regionBase + size - region->first) / PageSize);
+    region->pageCount =
+        static_cast<uint32_t>((region->regionBase + size - region->first) / PageSize);
     region->end = region->first + uintptr_t(region->pageCount) * PageSize;
     region->regionSize = size;
     region->pages = region->peakPages = region->pageCount;
@@ -180,7 +180,8 @@ void* PageManager::AllocatePages(Allocator* owner, uint32_t count)
 {
     platform::ScopedLock hold(lock);
     uintptr_t address = 0;
-    for (AvlNode* node = partialByAge.FirstNode(); node != nullptr; node = partialByAge.NextNode(node))
+    for (AvlNode* node = partialByAge.FirstNode(); node != nullptr;
+         node = partialByAge.NextNode(node))
     {
         MetaPage* region = MetaPage::Of(node);
         if (region->freePages.Largest() >= count)
@@ -243,11 +244,11 @@ void PageManager::FreePages(Allocator* owner, void* pointer, uint32_t count)
     }
     if (region == nullptr)
     {
-        ErrorManager::ReportFatal(
-            GetMemoryCategory(), "common\\src\\base\\memory\\metapage", __LINE__,
-            "Unable to find the metapage containing page " HWPROBE_ADDRESS
-            " [Length: %u] in the metapage manager!",
-            address, count);
+        ErrorManager::ReportFatal(GetMemoryCategory(), "common\\src\\base\\memory\\metapage",
+                                  __LINE__,
+                                  "Unable to find the metapage containing page " HWPROBE_ADDRESS
+                                  " [Length: %u] in the metapage manager!",
+                                  address, count);
     }
     const bool wasFiledFull = region->filedFull;
     if (wasFiledFull)
@@ -334,7 +335,8 @@ unsigned int PageManager::FindAllocatorIndex(Allocator* allocator) const
 
 Allocator* PageManager::GetOwner(const void* address) const
 {
-    const unsigned int index = PageMap::OwnerOf(pageMap.Lookup(reinterpret_cast<uintptr_t>(address)));
+    const unsigned int index =
+        PageMap::OwnerOf(pageMap.Lookup(reinterpret_cast<uintptr_t>(address)));
     return index < registryCount ? registry[index] : nullptr;
 }
 

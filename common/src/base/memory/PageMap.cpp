@@ -81,8 +81,8 @@ PageMap::Slot* PageMap::ChunkSlot(uintptr_t address, bool create)
 PageMap::Entry PageMap::Lookup(uintptr_t address) const
 {
     Slot* slot = const_cast<PageMap*>(this)->ChunkSlot(address, false);
-    Chunk* chunk = slot != nullptr ? static_cast<Chunk*>(slot->load(std::memory_order_acquire))
-                                   : nullptr;
+    Chunk* chunk =
+        slot != nullptr ? static_cast<Chunk*>(slot->load(std::memory_order_acquire)) : nullptr;
     if (chunk == nullptr)
     {
         return NotManagedEntry;
@@ -142,8 +142,10 @@ void PageMap::Set(uintptr_t first, uint32_t count, Entry value)
         // A page outside every mapped range has no entry to change (a run given back that
         // was never handed out, which the page manager then reports).
         Slot* slot = ChunkSlot(address, false);
-        Chunk* chunk = slot != nullptr ? static_cast<Chunk*>(slot->load(std::memory_order_relaxed)) : nullptr;
-        if (chunk != nullptr && (chunk->entries[(address >> PageShift) % EntriesPerChunk] & Managed) != 0)
+        Chunk* chunk =
+            slot != nullptr ? static_cast<Chunk*>(slot->load(std::memory_order_relaxed)) : nullptr;
+        if (chunk != nullptr &&
+            (chunk->entries[(address >> PageShift) % EntriesPerChunk] & Managed) != 0)
         {
             chunk->entries[(address >> PageShift) % EntriesPerChunk] = value;
         }
@@ -152,7 +154,9 @@ void PageMap::Set(uintptr_t first, uint32_t count, Entry value)
 
 void PageMap::Assign(uintptr_t first, uint32_t count, unsigned int owner)
 {
-    Set(first, count, (Entry(owner) << OwnerShift) | Assigned | Managed | ((first >> PageShift) & PageNumberMask));
+    Set(first, count,
+        (Entry(owner) << OwnerShift) | Assigned | Managed |
+            ((first >> PageShift) & PageNumberMask));
 }
 
 void PageMap::Release(uintptr_t first, uint32_t count)
@@ -166,7 +170,8 @@ void PageMap::Unmap(uintptr_t first, uint32_t count)
     {
         const uintptr_t address = first + (uintptr_t(i) << PageShift);
         Slot* slot = ChunkSlot(address, false);
-        Chunk* chunk = slot != nullptr ? static_cast<Chunk*>(slot->load(std::memory_order_relaxed)) : nullptr;
+        Chunk* chunk =
+            slot != nullptr ? static_cast<Chunk*>(slot->load(std::memory_order_relaxed)) : nullptr;
         if (chunk == nullptr)
         {
             continue;

@@ -49,7 +49,10 @@ public:
     // Forgets the pages; a chunk left with no managed page is freed.
     void Unmap(uintptr_t first, uint32_t count);
 
-    static unsigned int OwnerOf(Entry entry) { return static_cast<unsigned int>(entry >> OwnerShift); }
+    static unsigned int OwnerOf(Entry entry)
+    {
+        return static_cast<unsigned int>(entry >> OwnerShift);
+    }
     static uintptr_t RunStartOf(Entry entry) { return (entry & PageNumberMask) << PageShift; }
 
     PageMap(const PageMap&) = delete;

@@ -124,11 +124,6 @@ void* PoolAllocator::Malloc(uint32_t size)
     return block;
 }
 
-void* PoolAllocator::MallocDebug(uint32_t size, uint32_t, const char*, unsigned long)
-{
-    return Malloc(size);
-}
-
 void PoolAllocator::Free(void* p)
 {
     if (p == nullptr)
@@ -137,11 +132,6 @@ void PoolAllocator::Free(void* p)
     }
     platform::ScopedLock hold(lock);
     FreeLocked(p);
-}
-
-void PoolAllocator::FreeDebug(void* p, const char*, unsigned long)
-{
-    Free(p);
 }
 
 void PoolAllocator::FreeLocked(void* p)
@@ -194,18 +184,13 @@ void* PoolAllocator::Realloc(void* p, uint32_t size)
     return moved;
 }
 
-void* PoolAllocator::ReallocDebug(void* p, uint32_t size, uint32_t, const char*, unsigned long)
-{
-    return Realloc(p, size);
-}
-
 void* PoolAllocator::MoveTo(Allocator* target, void* p, uint32_t size)
 {
     return MoveToDebug(target, p, size, 0, "common\\src\\base\\memory\\poolallocator", __LINE__);
 }
 
-void* PoolAllocator::MoveToDebug(Allocator* target, void* p, uint32_t size, uint32_t,
-                                 const char*, unsigned long)
+void* PoolAllocator::MoveToDebug(Allocator* target, void* p, uint32_t size, uint32_t, const char*,
+                                 unsigned long)
 {
     platform::ScopedLock hold(lock);
     void* moved = target->Malloc(size);
@@ -241,17 +226,13 @@ void PoolAllocator::FreeAll()
 void PoolAllocator::DumpStatistics(uint32_t flags, const uint32_t*, const uint32_t*,
                                    DebuggerStream* stream, const char* title)
 {
-    DebuggerStream* out = stream != nullptr ? stream : DebuggerStream::Get();
+    platform::ScopedLock hold(lock);
+    DebuggerStream* out = OpenDump(stream, title);
     if (out == nullptr)
     {
         return;
     }
-    platform::ScopedLock hold(lock);
     const uintptr_t self = reinterpret_cast<uintptr_t>(this);
-    if (title != nullptr)
-    {
-        out->Write(title, static_cast<uint32_t>(std::strlen(title)));
-    }
     if ((flags & 1) != 0)
     {
         out->Print("\r\nDumping usage statistics for PoolAllocator " HWPROBE_ADDRESS
@@ -280,7 +261,8 @@ void PoolAllocator::DumpStatistics(uint32_t flags, const uint32_t*, const uint32
         {
             if (!opened && (sizeClass.full.head != nullptr || sizeClass.partial.head != nullptr))
             {
-                out->Print("\r\nDumping allocations for PoolAllocator " HWPROBE_ADDRESS "\r\n", self);
+                out->Print("\r\nDumping allocations for PoolAllocator " HWPROBE_ADDRESS "\r\n",
+                           self);
                 opened = true;
             }
             DumpClassPages(sizeClass, 2, *out);
@@ -302,7 +284,8 @@ void PoolAllocator::DumpStatistics(uint32_t flags, const uint32_t*, const uint32
     out->FlushPending();
 }
 
-void PoolAllocator::DumpClassPages(const SizeClass& sizeClass, uint32_t flag, DebuggerStream& stream)
+void PoolAllocator::DumpClassPages(const SizeClass& sizeClass, uint32_t flag,
+                                   DebuggerStream& stream)
 {
     if (flag == 2 && (sizeClass.full.head != nullptr || sizeClass.partial.head != nullptr))
     {
@@ -318,8 +301,9 @@ void PoolAllocator::DumpClassPages(const SizeClass& sizeClass, uint32_t flag, De
                 ErrorManager::ReportWarning(
                     GetMemoryCategory(), &invalidOwnerWarningOff,
                     "common\\src\\base\\memory\\poolallocatorpage", __LINE__,
-                    "Invalid Page Owner while dumping memory statistics!. Allocator: " HWPROBE_ADDRESS
-                    ". Page: " HWPROBE_ADDRESS ". Marked Owner: " HWPROBE_ADDRESS "\n",
+                    "Invalid Page Owner while dumping memory statistics!. "
+                    "Allocator: " HWPROBE_ADDRESS ". Page: " HWPROBE_ADDRESS
+                    ". Marked Owner: " HWPROBE_ADDRESS "\n",
                     reinterpret_cast<uintptr_t>(this), reinterpret_cast<uintptr_t>(page),
                     reinterpret_cast<uintptr_t>(owner));
                 continue;
@@ -340,7 +324,8 @@ void PoolAllocator::DumpPage(PoolAllocatorPage& page, uint32_t flag, DebuggerStr
     for (const PoolFreeRun* run = page.freeHead; run != nullptr; run = run->next)
     {
         const uintptr_t at = reinterpret_cast<uintptr_t>(run);
-        if (runCount == MaxDumpedRuns || run->count == 0 || at < area || (at - area) % page.slotSize != 0 ||
+        if (runCount == MaxDumpedRuns || run->count == 0 || at < area ||
+            (at - area) % page.slotSize != 0 ||
             at + uintptr_t(run->count) * page.slotSize > areaEnd)
         {
             return;
@@ -362,7 +347,8 @@ void PoolAllocator::DumpPage(PoolAllocatorPage& page, uint32_t flag, DebuggerStr
         {
             if (next < runCount && slot >= reinterpret_cast<uintptr_t>(runs[next]))
             {
-                const uintptr_t runEnd = reinterpret_cast<uintptr_t>(runs[next]) + uintptr_t(runs[next]->count) * page.slotSize;
+                const uintptr_t runEnd = reinterpret_cast<uintptr_t>(runs[next]) +
+                                         uintptr_t(runs[next]->count) * page.slotSize;
                 if (slot < runEnd)
                 {
                     continue;
@@ -385,20 +371,11 @@ void PoolAllocator::DumpPage(PoolAllocatorPage& page, uint32_t flag, DebuggerStr
                      reinterpret_cast<uintptr_t>(&page), page.slotSize, "Address", "size");
         for (unsigned int i = 0; i < runCount; ++i)
         {
-            stream.Print(HWPROBE_ADDRESS "\t%14u\r\n", reinterpret_cast<uintptr_t>(runs[i]), runs[i]->count);
+            stream.Print(HWPROBE_ADDRESS "\t%14u\r\n", reinterpret_cast<uintptr_t>(runs[i]),
+                         runs[i]->count);
         }
         stream.Print("Number of nodes: %u\r\n", runCount);
     }
-}
-
-bool PoolAllocator::Validate()
-{
-    return true;
-}
-
-bool PoolAllocator::ValidatePointer(void*)
-{
-    return true;
 }
 
 uint32_t PoolAllocator::GetMaxAllocSize()

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "common/src/base/memory/AllocatorStatistics.h"
 #include "common/src/base/memory/Allocator.h"
+#include "common/src/base/memory/AllocatorStatistics.h"
 #include "common/src/base/memory/PoolAllocatorPage.h"
 #include "platform/RecursiveLock.h"
 
@@ -29,20 +29,17 @@ public:
     void* Realloc(void* p, uint32_t size) override;
     void DumpStatistics(uint32_t flags, const uint32_t* from, const uint32_t* to,
                         DebuggerStream* stream, const char* title) override;
-    bool Validate() override;
-    bool ValidatePointer(void* p) override;
     uint32_t GetMaxAllocSize() override;
     int GetCategory() override;
-    void* MallocDebug(uint32_t size, uint32_t tag, const char* file, unsigned long line) override;
-    void* ReallocDebug(void* p, uint32_t size, uint32_t tag, const char* file,
-                       unsigned long line) override;
-    void FreeDebug(void* p, const char* file, unsigned long line) override;
     void* MoveTo(Allocator* target, void* p, uint32_t size) override;
     void* MoveToDebug(Allocator* target, void* p, uint32_t size, uint32_t tag, const char* file,
                       unsigned long line) override;
 
     // The current and peak usage of one class, and of all classes together.
-    const AllocatorStatistics& ClassStatistics(unsigned int index) const { return classes[index].stats; }
+    const AllocatorStatistics& ClassStatistics(unsigned int index) const
+    {
+        return classes[index].stats;
+    }
     const AllocatorStatistics& TotalStatistics() const { return totals; }
 
     // The class serving `size` bytes; 0 bytes are served as 1.
@@ -66,7 +63,10 @@ private:
         uint32_t slotSize;
     };
 
-    SizeClass& ClassOfPage(const PoolAllocatorPage* page) { return classes[page->slotSize / 16 - 1]; }
+    SizeClass& ClassOfPage(const PoolAllocatorPage* page)
+    {
+        return classes[page->slotSize / 16 - 1];
+    }
     // The page that serves class `index`: its first partial page, a new page, or (when the page
     // manager refuses) the first partial page of a bigger class. Null when there is none.
     PoolAllocatorPage* PageFor(unsigned int index);

@@ -54,7 +54,8 @@ void PoolAllocatorPage::ReturnSlot(void* slot)
     run->count = 1;
     freeHead = run;
     --used;
-    PoisonFreeMemory(reinterpret_cast<char*>(run) + sizeof(PoolFreeRun), slotSize - sizeof(PoolFreeRun));
+    PoisonFreeMemory(reinterpret_cast<char*>(run) + sizeof(PoolFreeRun),
+                     slotSize - sizeof(PoolFreeRun));
 }
 
 } // namespace vek
