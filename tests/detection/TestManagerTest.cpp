@@ -114,18 +114,18 @@ private:
     ResultDatabase database;
 };
 
-struct Spec
+struct ProbeShape
 {
     int id;
     std::vector<int> needs;
 };
 
-Probes Make(const std::vector<Spec>& specs)
+Probes Make(const std::vector<ProbeShape>& shapes)
 {
     Probes probes;
-    for (const Spec& spec : specs)
+    for (const ProbeShape& shape : shapes)
     {
-        probes.push_back(std::make_unique<Probe>(spec.id, spec.needs));
+        probes.push_back(std::make_unique<Probe>(shape.id, shape.needs));
     }
     return probes;
 }
@@ -145,7 +145,7 @@ TEST(TestManagerRunOrder, RunsTestsAfterTheirDependencies)
     const struct
     {
         const char* name;
-        std::vector<Spec> registered;
+        std::vector<ProbeShape> registered;
         std::vector<std::string> order;
     } cases[] = {
         {"nothing registered", {}, {}},
@@ -170,7 +170,7 @@ TEST(TestManagerRunOrder, OrdersMoreThanThirtyTwoDeferredTests)
 {
     // A chain of 40 registered from its far end, and 60 tests with dependencies drawn from a
     // fixed pseudo-random sequence (each only on later identifiers, so there is no cycle).
-    std::vector<Spec> chain;
+    std::vector<ProbeShape> chain;
     std::vector<std::string> backwards;
     for (int id = 1; id <= 40; ++id)
     {
@@ -179,30 +179,30 @@ TEST(TestManagerRunOrder, OrdersMoreThanThirtyTwoDeferredTests)
     }
     EXPECT_EQ(backwards, Manager(Make(chain)).RunOrder());
 
-    std::vector<Spec> graph;
+    std::vector<ProbeShape> graph;
     unsigned int seed = 12345;
     for (int id = 1; id <= 60; ++id)
     {
-        Spec spec{id, {}};
+        ProbeShape shape{id, {}};
         for (int other = id + 1; other <= 60; ++other)
         {
             seed = seed * 1103515245u + 12345u;
             if ((seed >> 16) % 7 == 0)
             {
-                spec.needs.push_back(other);
+                shape.needs.push_back(other);
             }
         }
-        graph.push_back(spec);
+        graph.push_back(shape);
     }
     const std::vector<std::string> order = Manager(Make(graph)).RunOrder();
     ASSERT_EQ(60u, order.size());
-    for (const Spec& spec : graph)
+    for (const ProbeShape& shape : graph)
     {
-        const auto position = std::find(order.begin(), order.end(), "T" + std::to_string(spec.id));
-        for (int need : spec.needs)
+        const auto position = std::find(order.begin(), order.end(), "T" + std::to_string(shape.id));
+        for (int need : shape.needs)
         {
             EXPECT_LT(std::find(order.begin(), order.end(), "T" + std::to_string(need)), position)
-                << "T" << spec.id << " ran before T" << need;
+                << "T" << shape.id << " ran before T" << need;
         }
     }
 }
@@ -214,7 +214,7 @@ TEST(TestManagerDependencies, RefusesMissingDependenciesAndCycles)
     const struct
     {
         const char* name;
-        std::vector<Spec> registered;
+        std::vector<ProbeShape> registered;
         std::string logLine;
         std::string message;
     } cases[] = {
