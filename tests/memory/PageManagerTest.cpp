@@ -2,10 +2,10 @@
 #include "common/src/base/memory/HeapAllocator.h"
 
 #include "platform/MessageBox.h"
+#include "tests/memory/AnswerNo.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <vector>
 
 namespace
@@ -132,13 +132,6 @@ TEST(PageManagerRegistry, ReusesFreedEntriesAndGrowsByEight)
     {
         pages.UnregisterAllocator(&o);
     }
-}
-
-// Shows the box on standard error and answers No, as a person ending the program would.
-int AnswerNo(const char* text, const char*, unsigned int, void*)
-{
-    std::fprintf(stderr, "%s\n", text);
-    return 7;
 }
 
 TEST(PageManagerDeathTest, GivingBackARunThatNoRegionHoldsEndsTheProcess)
