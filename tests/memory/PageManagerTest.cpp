@@ -90,6 +90,52 @@ TEST_F(PageManagerTest, TheOldestRegionIsKeptAndYoungerOnesAreReleasedWhenEmptie
     EXPECT_EQ(0x10000u, pages.ReservedBytes());
 }
 
+// An emptied younger region leaves the page map at once; its memory waits, within the spare
+// limit, for the next region of its size instead of going back to the system.
+TEST_F(PageManagerTest, AnEmptiedRegionIsKeptAsASpareWithinTheLimit)
+{
+    pages.SetSpareLimit(0x20000);
+    ASSERT_NE(nullptr, pages.AllocatePages(&owner, 16));
+    std::vector<void*> younger;
+    for (uint32_t count : {16u, 16u, 32u})
+    {
+        younger.push_back(pages.AllocatePages(&owner, count));
+        ASSERT_NE(nullptr, younger.back());
+    }
+    pages.FreePages(&owner, younger[0], 16);
+    pages.FreePages(&owner, younger[1], 16);
+    EXPECT_EQ(0x30000u, pages.ReservedBytes());
+    EXPECT_EQ(0x20000u, pages.SpareBytes());
+    EXPECT_EQ(nullptr, pages.GetOwner(younger[0]));
+    // The spares fill the limit: the 128 KB region goes back to the system.
+    pages.FreePages(&owner, younger[2], 32);
+    EXPECT_EQ(0x10000u, pages.ReservedBytes());
+    EXPECT_EQ(0x20000u, pages.SpareBytes());
+
+    // The newest spare serves first, and only a region of its size.
+    void* reused = pages.AllocatePages(&owner, 16);
+    EXPECT_EQ(younger[1], reused);
+    EXPECT_EQ(&owner, pages.GetOwner(reused));
+    EXPECT_EQ(0x10000u, pages.SpareBytes());
+    ASSERT_NE(nullptr, pages.AllocatePages(&owner, 32));
+    EXPECT_EQ(0x10000u, pages.SpareBytes());
+    EXPECT_EQ(0x40000u, pages.ReservedBytes());
+
+    pages.SetSpareLimit(0);
+    EXPECT_EQ(0u, pages.SpareBytes());
+}
+
+TEST_F(PageManagerTest, ASpareIsNotTakenBeyondTheReservedLimit)
+{
+    ASSERT_NE(nullptr, pages.AllocatePages(&owner, 16));
+    void* younger = pages.AllocatePages(&owner, 16);
+    pages.FreePages(&owner, younger, 16);
+    ASSERT_EQ(0x10000u, pages.SpareBytes());
+    pages.SetMaxReserved(pages.ReservedBytes());
+    EXPECT_EQ(nullptr, pages.AllocatePages(&owner, 16));
+    EXPECT_EQ(0x10000u, pages.SpareBytes());
+}
+
 TEST_F(PageManagerTest, FreedRunsMergeBackIntoOneRange)
 {
     std::vector<void*> runs;

@@ -63,10 +63,17 @@ PageManager* PageManager::Get()
     return InstanceManager::Get(instance, InstanceManager::SingletonPageManager, &Create, &Destroy);
 }
 
+struct PageManager::Spare
+{
+    Spare* next;
+    uint32_t size;
+};
+
 PageManager::PageManager()
     : initialSize(RegionGranularity), maxReserved(0xFFFFFFFFu), growSize(RegionGranularity),
       reservedBytes(0), base(0), limit(0), registryCount(0), registry(nullptr), pagesReserved(0),
-      pagesInUse(0), runs(0), peakPagesReserved(0), peakPagesInUse(0), peakRuns(0), nextSequence(0)
+      pagesInUse(0), runs(0), peakPagesReserved(0), peakPagesInUse(0), peakRuns(0), nextSequence(0),
+      spares(nullptr), spareBytes(0), spareLimit(DefaultSpareLimit)
 {
     RegisterMemoryCategory();
     limit = PageManagerNative::Get()->GetAddressRange().highest;
@@ -83,9 +90,10 @@ PageManager::~PageManager()
     {
         while (AvlNode* node = tree->FirstNode())
         {
-            DestroyRegion(MetaPage::Of(node));
+            DestroyRegion(MetaPage::Of(node), false);
         }
     }
+    ReleaseSpares(0);
     Bookkeeping()->Free(registry);
     lock.Destroy();
 }
@@ -127,7 +135,7 @@ MetaPage* PageManager::CreateRegion(uint32_t count)
     {
         return nullptr;
     }
-    void* memory = PageManagerNative::Get()->CommitRegion(size);
+    void* memory = CommitRegion(size);
     if (memory == nullptr)
     {
         return nullptr;
@@ -135,7 +143,7 @@ MetaPage* PageManager::CreateRegion(uint32_t count)
     void* descriptor = Bookkeeping()->Malloc(sizeof(MetaPage));
     if (descriptor == nullptr)
     {
-        PageManagerNative::Get()->ReleaseRegion(memory, size);
+        ReleaseRegion(memory, size, true);
         return nullptr;
     }
     MetaPage* region = new (descriptor) MetaPage();
@@ -148,7 +156,7 @@ MetaPage* PageManager::CreateRegion(uint32_t count)
     region->pages = region->peakPages = region->pageCount;
     if (!pageMap.Map(region->first, region->pageCount))
     {
-        PageManagerNative::Get()->ReleaseRegion(memory, size);
+        ReleaseRegion(memory, size, true);
         Bookkeeping()->Free(region);
         return nullptr;
     }
@@ -163,17 +171,59 @@ MetaPage* PageManager::CreateRegion(uint32_t count)
     return region;
 }
 
-void PageManager::DestroyRegion(MetaPage* region)
+void PageManager::DestroyRegion(MetaPage* region, bool mayKeep)
 {
     pagesReserved -= region->pageCount;
     UnmapRegion(region->first, region->pageCount);
     reservedBytes -= region->regionSize;
     Unfile(region);
-    // The addresses may be mapped again for someone else: nothing of them stays marked.
-    UnpoisonMemory(reinterpret_cast<void*>(region->regionBase), region->regionSize);
-    PageManagerNative::Get()->ReleaseRegion(reinterpret_cast<void*>(region->regionBase),
-                                            region->regionSize);
+    ReleaseRegion(reinterpret_cast<void*>(region->regionBase), region->regionSize, mayKeep);
     Bookkeeping()->Free(region);
+}
+
+void* PageManager::CommitRegion(uint32_t size)
+{
+    for (Spare** link = &spares; *link != nullptr; link = &(*link)->next)
+    {
+        Spare* spare = *link;
+        if (spare->size == size)
+        {
+            *link = spare->next;
+            spareBytes -= size;
+            UnpoisonMemory(spare, size);
+            return spare;
+        }
+    }
+    return PageManagerNative::Get()->CommitRegion(size);
+}
+
+void PageManager::ReleaseRegion(void* memory, uint32_t size, bool mayKeep)
+{
+    // The addresses may be mapped again for someone else: nothing of them stays marked.
+    UnpoisonMemory(memory, size);
+    if (mayKeep && size <= spareLimit - spareBytes)
+    {
+        // The newest spare is found first: its pages are the likeliest still to be cached.
+        Spare* spare = static_cast<Spare*>(memory);
+        spare->next = spares;
+        spare->size = size;
+        spares = spare;
+        spareBytes += size;
+        PoisonFreeMemory(spare + 1, size - sizeof(Spare));
+        return;
+    }
+    PageManagerNative::Get()->ReleaseRegion(memory, size);
+}
+
+void PageManager::ReleaseSpares(uint32_t keep)
+{
+    while (spares != nullptr && spareBytes > keep)
+    {
+        Spare* spare = spares;
+        spares = spare->next;
+        spareBytes -= spare->size;
+        ReleaseRegion(spare, spare->size, false);
+    }
 }
 
 void* PageManager::AllocatePages(Allocator* owner, uint32_t count)
@@ -269,7 +319,7 @@ void PageManager::FreePages(Allocator* owner, void* pointer, uint32_t count)
     runs -= 1;
     if (region->usedPages == 0 && !(initialSize != 0 && IsOldest(region)))
     {
-        DestroyRegion(region);
+        DestroyRegion(region, true);
     }
 }
 
@@ -350,6 +400,13 @@ void PageManager::SetMaxReserved(uint32_t bytes)
 {
     platform::ScopedLock hold(lock);
     maxReserved = bytes;
+}
+
+void PageManager::SetSpareLimit(uint32_t bytes)
+{
+    platform::ScopedLock hold(lock);
+    spareLimit = bytes;
+    ReleaseSpares(bytes);
 }
 
 void PageManager::AssignPages(Allocator* owner, uintptr_t address, uint32_t count)

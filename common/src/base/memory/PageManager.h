@@ -14,13 +14,17 @@ struct MetaPage;
 
 // Commits virtual memory in regions of at least 64 KB, hands out runs of 4096-byte pages to
 // the allocators registered with it, and records in the page map which allocator owns each
-// page, so that a block can be freed from its address alone. Emptied regions go back to the
-// system, except the oldest one.
+// page, so that a block can be freed from its address alone. Emptied regions leave the page
+// map at once, except the oldest one; their memory is kept as a spare, up to a limit, for the
+// next region of the same size, and otherwise goes back to the system.
 class PageManager
 {
 public:
     static constexpr uint32_t PageSize = 4096;
     static constexpr uint32_t RegionGranularity = 0x10000;
+    // Memory of emptied regions kept committed for reuse, so that a working set that swings
+    // back and forth above the first region does not commit and release memory each time.
+    static constexpr uint32_t DefaultSpareLimit = 0x400000;
     static constexpr unsigned int NoIndex = 255;
 
     // The process-wide page manager, created on first use; null after teardown.
@@ -46,7 +50,12 @@ public:
     // Lowers the limit on committed bytes (a test seam: the manager then refuses new regions).
     void SetMaxReserved(uint32_t bytes);
 
+    // How much memory of emptied regions may stay committed as spares (a test seam); spares
+    // beyond a lowered limit are released at once.
+    void SetSpareLimit(uint32_t bytes);
+
     uint32_t ReservedBytes() const { return reservedBytes; }
+    uint32_t SpareBytes() const { return spareBytes; }
     uint32_t PagesInUse() const { return pagesInUse; }
 
     PageManager(const PageManager&) = delete;
@@ -59,7 +68,12 @@ protected:
 
 private:
     MetaPage* CreateRegion(uint32_t count);
-    void DestroyRegion(MetaPage* region);
+    // Takes the region out of the page map and the trees; its memory becomes a spare when
+    // `mayKeep` and the limit allow, else it goes back to the system.
+    void DestroyRegion(MetaPage* region, bool mayKeep);
+    void* CommitRegion(uint32_t size);
+    void ReleaseRegion(void* memory, uint32_t size, bool mayKeep);
+    void ReleaseSpares(uint32_t keep);
     MetaPage* FindRegion(const AvlTree& byEnd, uintptr_t address, uint32_t count) const;
     uintptr_t TakePages(MetaPage* region, uint32_t count);
     bool IsOldest(const MetaPage* region) const;
@@ -85,6 +99,10 @@ private:
     uint32_t peakPagesInUse;
     uint32_t peakRuns;
     uint32_t nextSequence;
+    struct Spare; // written into the first bytes of a spare region
+    Spare* spares;
+    uint32_t spareBytes;
+    uint32_t spareLimit;
     PageMap pageMap;
     platform::RecursiveLock lock;
 };
