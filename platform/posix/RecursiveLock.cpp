@@ -1,41 +1,125 @@
 #include "platform/RecursiveLock.h"
 
+#include <atomic>
+#include <climits>
+#include <cstdint>
+#include <linux/futex.h>
 #include <new>
 #include <pthread.h>
+#include <sys/single_threaded.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace platform
 {
 namespace
 {
-pthread_mutex_t* Native(unsigned char* storage)
+// A futex word plus the owning thread and its depth. The allocators take a lock on every call,
+// so the uncontended path must be cheap: while the process has a single thread nobody can
+// contend, and the lock word is written without an atomic instruction. A thread created while
+// the lock is held sees it held (thread creation orders memory), and a later Leave sees the
+// process threaded and takes the atomic path.
+struct FutexLock
 {
-    return reinterpret_cast<pthread_mutex_t*>(storage);
+    enum : uint32_t
+    {
+        Free = 0,
+        Held = 1,
+        HeldWithWaiters = 2,
+    };
+
+    std::atomic<uint32_t> state;
+    std::atomic<uintptr_t> owner; // only the owner ever stores its own id here
+    uint32_t depth;
+};
+
+FutexLock* Native(unsigned char* storage)
+{
+    return std::launder(reinterpret_cast<FutexLock*>(storage));
+}
+
+uintptr_t Self()
+{
+    return static_cast<uintptr_t>(pthread_self());
+}
+
+void Wait(std::atomic<uint32_t>& word, uint32_t expected)
+{
+    syscall(SYS_futex, reinterpret_cast<uint32_t*>(&word), FUTEX_WAIT_PRIVATE, expected, nullptr,
+            nullptr, 0);
+}
+
+void WakeOne(std::atomic<uint32_t>& word)
+{
+    syscall(SYS_futex, reinterpret_cast<uint32_t*>(&word), FUTEX_WAKE_PRIVATE, 1, nullptr, nullptr,
+            0);
 }
 } // namespace
 
 void RecursiveLock::Initialize()
 {
-    static_assert(sizeof(pthread_mutex_t) <= sizeof(storage), "lock storage too small");
-    pthread_mutexattr_t attributes;
-    pthread_mutexattr_init(&attributes);
-    pthread_mutexattr_settype(&attributes, PTHREAD_MUTEX_RECURSIVE);
-    pthread_mutex_init(new (storage) pthread_mutex_t, &attributes);
-    pthread_mutexattr_destroy(&attributes);
+    static_assert(sizeof(FutexLock) <= sizeof(storage), "lock storage too small");
+    static_assert(std::atomic<uint32_t>::is_always_lock_free, "the futex word must be lock-free");
+    FutexLock* lock = new (storage) FutexLock;
+    lock->state.store(FutexLock::Free, std::memory_order_relaxed);
+    lock->owner.store(0, std::memory_order_relaxed);
+    lock->depth = 0;
 }
 
 void RecursiveLock::Destroy()
 {
-    pthread_mutex_destroy(Native(storage));
+    Native(storage)->~FutexLock();
 }
 
 void RecursiveLock::Enter()
 {
-    pthread_mutex_lock(Native(storage));
+    FutexLock* lock = Native(storage);
+    const uintptr_t self = Self();
+    if (lock->owner.load(std::memory_order_relaxed) == self)
+    {
+        ++lock->depth;
+        return;
+    }
+    if (__libc_single_threaded != 0)
+    {
+        lock->state.store(FutexLock::Held, std::memory_order_relaxed);
+    }
+    else
+    {
+        uint32_t expected = FutexLock::Free;
+        if (!lock->state.compare_exchange_strong(
+                expected, FutexLock::Held, std::memory_order_acquire, std::memory_order_relaxed))
+        {
+            // Contended: mark the waiters, sleep until the word changes, try again.
+            while (lock->state.exchange(FutexLock::HeldWithWaiters, std::memory_order_acquire) !=
+                   FutexLock::Free)
+            {
+                Wait(lock->state, FutexLock::HeldWithWaiters);
+            }
+        }
+    }
+    lock->owner.store(self, std::memory_order_relaxed);
+    lock->depth = 1;
 }
 
 void RecursiveLock::Leave()
 {
-    pthread_mutex_unlock(Native(storage));
+    FutexLock* lock = Native(storage);
+    if (--lock->depth > 0)
+    {
+        return;
+    }
+    lock->owner.store(0, std::memory_order_relaxed);
+    if (__libc_single_threaded != 0)
+    {
+        lock->state.store(FutexLock::Free, std::memory_order_relaxed);
+        return;
+    }
+    if (lock->state.exchange(FutexLock::Free, std::memory_order_release) ==
+        FutexLock::HeldWithWaiters)
+    {
+        WakeOne(lock->state);
+    }
 }
 
 } // namespace platform
