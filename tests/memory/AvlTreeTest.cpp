@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <iterator>
@@ -16,17 +17,12 @@ namespace
 using vek::AvlNode;
 using vek::AvlTree;
 
-// An object ordered by a key it holds, for trees that read keys through a KeyReader.
+// An object ordered by a key it holds, for trees that read keys from a field of their objects.
 struct Owner
 {
     AvlNode node;
     AvlTree::Key key;
 };
-
-AvlTree::Key ReadOwnerKey(const AvlNode* node)
-{
-    return reinterpret_cast<const Owner*>(node->value)->key;
-}
 
 // Checks the subtree below `node`: parent links, AVL balance factors and key order. Returns
 // its height and appends its nodes in order.
@@ -128,7 +124,8 @@ void RunModel(bool ownerKeys, unsigned seed)
         freeSlots.push_back(Capacity - 1 - i);
     }
     AvlTree tree;
-    tree.Init(ownerKeys ? &ReadOwnerKey : nullptr);
+    tree.Init(ownerKeys ? AvlTree::KeyField::At<AvlTree::Key>(offsetof(Owner, key))
+                        : AvlTree::KeyField{0, 0});
     std::multimap<AvlTree::Key, size_t> model;
     std::mt19937 random(seed);
 

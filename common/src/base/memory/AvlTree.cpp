@@ -26,9 +26,9 @@ AvlNode* RightmostBelow(AvlNode* node)
 }
 } // namespace
 
-void AvlTree::Init(KeyReader reader)
+void AvlTree::Init(KeyField field)
 {
-    keyReader = reader;
+    keyField = field;
     header = AvlNode{};
     leftmost = nullptr;
     rightmost = nullptr;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace vek
 {
@@ -25,17 +27,30 @@ class AvlTree
 {
 public:
     using Key = std::uintptr_t;
-    // Reads a node's key, for trees whose nodes hold their owning object rather than the key.
-    using KeyReader = Key (*)(const AvlNode* node);
+    // Where a node's key is, for trees whose nodes hold their owning object rather than the key:
+    // a 32-bit or pointer-width field at `offset` in that object. Read inline, since every step
+    // of a search reads one.
+    struct KeyField
+    {
+        std::uint16_t offset;
+        std::uint8_t width; // 0: the node's value is the key itself
+
+        template <class Field> static KeyField At(std::size_t offset)
+        {
+            static_assert(sizeof(Field) == sizeof(std::uint32_t) || sizeof(Field) == sizeof(Key),
+                          "keys are 32-bit or pointer-width");
+            return KeyField{static_cast<std::uint16_t>(offset), sizeof(Field)};
+        }
+    };
 
     AvlTree() = default;
     AvlTree(const AvlTree&) = delete;
     AvlTree& operator=(const AvlTree&) = delete;
 
-    // Empties the tree. Without a reader, a node's value is its key.
-    void Init(KeyReader reader = nullptr);
+    // Empties the tree. Without a key field, a node's value is its key.
+    void Init(KeyField field = KeyField{0, 0});
 
-    // Links `node` with the given value (the key, or the owning object for a reader).
+    // Links `node` with the given value (the key, or the object holding the key field).
     void Insert(AvlNode* node, std::uintptr_t value);
     void Erase(AvlNode* node);
     // `replacement` takes `old`'s place, links and balance; the caller keeps the order valid.
@@ -56,7 +71,20 @@ public:
 
     Key KeyOf(const AvlNode* node) const
     {
-        return keyReader != nullptr ? keyReader(node) : node->value;
+        if (keyField.width == 0)
+        {
+            return node->value;
+        }
+        const char* field = reinterpret_cast<const char*>(node->value) + keyField.offset;
+        if (keyField.width == sizeof(std::uint32_t))
+        {
+            std::uint32_t key;
+            std::memcpy(&key, field, sizeof key);
+            return key;
+        }
+        Key key;
+        std::memcpy(&key, field, sizeof key);
+        return key;
     }
 
 private:
@@ -66,7 +94,7 @@ private:
     AvlNode* Rebalance(AvlNode* node);
     void SwapWithSuccessor(AvlNode* node);
 
-    KeyReader keyReader;
+    KeyField keyField;
     AvlNode header; // its left is the root; its other fields are unused
     AvlNode* leftmost;
     AvlNode* rightmost;

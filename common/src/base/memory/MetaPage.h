@@ -3,6 +3,7 @@
 #include "common/src/base/memory/AvlTree.h"
 #include "common/src/base/memory/FreeSpaceMap.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace vek
@@ -39,8 +40,18 @@ struct MetaPage
 
     // Both nodes hold their region as value; the trees read the key from it.
     static MetaPage* Of(const AvlNode* node) { return reinterpret_cast<MetaPage*>(node->value); }
-    static AvlTree::Key EndKey(const AvlNode* node) { return Of(node)->end; }
-    static AvlTree::Key AgeKey(const AvlNode* node) { return Of(node)->sequence; }
+    static AvlTree::KeyField EndKey();
+    static AvlTree::KeyField AgeKey();
 };
+
+inline AvlTree::KeyField MetaPage::EndKey()
+{
+    return AvlTree::KeyField::At<decltype(MetaPage::end)>(offsetof(MetaPage, end));
+}
+
+inline AvlTree::KeyField MetaPage::AgeKey()
+{
+    return AvlTree::KeyField::At<decltype(MetaPage::sequence)>(offsetof(MetaPage, sequence));
+}
 
 } // namespace vek

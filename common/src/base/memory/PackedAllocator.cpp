@@ -44,8 +44,8 @@ PackedAllocator::PackedAllocator(const char* name, uint32_t threshold, PageManag
       pages(pageManager != nullptr ? pageManager : PageManager::Get())
 {
     lock.Initialize();
-    freePages.Init(&PackedAllocatorPage::KeyOf);
-    fullPages.Init(&PackedAllocatorPage::KeyOf);
+    freePages.Init(PackedAllocatorPage::Key());
+    fullPages.Init(PackedAllocatorPage::Key());
     pages->RegisterAllocator(this);
     categoryId = RegisterAllocatorCategory(name);
 }

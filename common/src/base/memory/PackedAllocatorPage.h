@@ -49,7 +49,7 @@ struct PackedAllocatorPage
     {
         return reinterpret_cast<PackedAllocatorPage*>(node->value);
     }
-    static AvlTree::Key KeyOf(const AvlNode* node) { return Of(node)->largestFree; }
+    static AvlTree::KeyField Key();
 
     uintptr_t BlockArea() const { return reinterpret_cast<uintptr_t>(this) + BlockAreaOffset; }
     uintptr_t End() const
@@ -66,5 +66,11 @@ static_assert(sizeof(void*) != 4 || offsetof(PackedAllocatorPage, largestFree) =
               "32-bit page layout");
 static_assert(sizeof(void*) != 4 || offsetof(PackedAllocatorPage, tailGuard) == 112,
               "32-bit page layout");
+
+inline AvlTree::KeyField PackedAllocatorPage::Key()
+{
+    return AvlTree::KeyField::At<decltype(PackedAllocatorPage::largestFree)>(
+        offsetof(PackedAllocatorPage, largestFree));
+}
 
 } // namespace vek

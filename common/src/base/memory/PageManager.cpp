@@ -77,10 +77,10 @@ PageManager::PageManager()
 {
     RegisterMemoryCategory();
     limit = PageManagerNative::Get()->GetAddressRange().highest;
-    partialByEnd.Init(&MetaPage::EndKey);
-    partialByAge.Init(&MetaPage::AgeKey);
-    fullByEnd.Init(&MetaPage::EndKey);
-    fullByAge.Init(&MetaPage::AgeKey);
+    partialByEnd.Init(MetaPage::EndKey());
+    partialByAge.Init(MetaPage::AgeKey());
+    fullByEnd.Init(MetaPage::EndKey());
+    fullByAge.Init(MetaPage::AgeKey());
     lock.Initialize();
 }
 
