@@ -160,6 +160,17 @@ void RunModel(bool ownerKeys, unsigned seed)
             freeSlots.push_back(victim->second);
             model.erase(victim);
         }
+        else if (action == 9 && step % 2 == 0)
+        {
+            // A live node gets a new key: placed as if erased and inserted again.
+            auto moved = pickLive();
+            const size_t slot = moved->second;
+            model.erase(moved);
+            owners[slot].key = key;
+            tree.Update(&owners[slot].node,
+                        ownerKeys ? reinterpret_cast<std::uintptr_t>(&owners[slot]) : key);
+            model.insert(model.lower_bound(key), {key, slot});
+        }
         else
         {
             // A free node with the same key takes a live node's place.

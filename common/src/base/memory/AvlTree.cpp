@@ -142,6 +142,21 @@ void AvlTree::Erase(AvlNode* node)
     }
 }
 
+void AvlTree::Update(AvlNode* node, std::uintptr_t value)
+{
+    node->value = value;
+    const Key key = KeyOf(node);
+    // An inserted node lands after every smaller key and before every equal one.
+    const AvlNode* previous = PrevNode(node);
+    const AvlNode* next = NextNode(node);
+    if ((previous == nullptr || KeyOf(previous) < key) && (next == nullptr || key <= KeyOf(next)))
+    {
+        return;
+    }
+    Erase(node);
+    Insert(node, value);
+}
+
 void AvlTree::Replace(AvlNode* old, AvlNode* replacement)
 {
     replacement->parent = old->parent;

@@ -53,6 +53,9 @@ public:
     // Links `node` with the given value (the key, or the object holding the key field).
     void Insert(AvlNode* node, std::uintptr_t value);
     void Erase(AvlNode* node);
+    // Gives a linked node a new value (for a key field: the caller has changed the field). The
+    // order is as after Erase and Insert; the node stays where it is when that is its place.
+    void Update(AvlNode* node, std::uintptr_t value);
     // `replacement` takes `old`'s place, links and balance; the caller keeps the order valid.
     void Replace(AvlNode* old, AvlNode* replacement);
 

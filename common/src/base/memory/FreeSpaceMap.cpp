@@ -44,23 +44,21 @@ void FreeSpaceMap::Insert(std::uintptr_t start, std::uint32_t length)
     const bool joinsNext =
         next != nullptr && start + std::uintptr_t(unit) * length == next->byAddress.value;
 
+    // A grown range is placed in the size tree as if removed and inserted again; Update keeps
+    // it where it is when that is already its place.
     if (joinsPrevious)
     {
         std::uint32_t merged = Length(previous) + length;
-        sizeTree.Erase(&previous->bySize);
         if (joinsNext)
         {
             merged += Length(next);
             Remove(next);
         }
-        sizeTree.Insert(&previous->bySize, merged);
+        sizeTree.Update(&previous->bySize, merged);
     }
     else if (joinsNext)
     {
-        addressTree.Replace(&next->byAddress, &range->byAddress);
-        range->byAddress.value = start;
-        sizeTree.Erase(&next->bySize);
-        sizeTree.Insert(&range->bySize, length + Length(next));
+        TakePlace(next, range, start, length + Length(next));
     }
     else
     {
@@ -79,14 +77,18 @@ std::uintptr_t FreeSpaceMap::Allocate(std::uint32_t& count)
     Range* range = RangeOfSizeNode(fit);
     const std::uintptr_t start = range->byAddress.value;
     const std::uint32_t length = Length(range);
-    Remove(range);
     if (std::uint64_t(unit) * (length - count) < sizeof(Range))
     {
+        Remove(range);
         count = length;
     }
     else
     {
-        Insert(start + std::uintptr_t(unit) * count, length - count);
+        // The tail touches no other free range (ranges are merged), so it simply takes the
+        // range's place in address order.
+        const std::uintptr_t tail = start + std::uintptr_t(unit) * count;
+        UnpoisonMemory(reinterpret_cast<void*>(tail), sizeof(Range));
+        TakePlace(range, RangeAt(tail), tail, length - count);
     }
     return start;
 }
@@ -100,6 +102,14 @@ std::uint32_t FreeSpaceMap::Largest() const
 std::uint32_t FreeSpaceMap::RangeLength(const AvlNode* addressNode)
 {
     return Length(reinterpret_cast<const Range*>(addressNode));
+}
+
+void FreeSpaceMap::TakePlace(Range* old, Range* range, std::uintptr_t start, std::uint32_t length)
+{
+    addressTree.Replace(&old->byAddress, &range->byAddress);
+    range->byAddress.value = start;
+    sizeTree.Replace(&old->bySize, &range->bySize);
+    sizeTree.Update(&range->bySize, length);
 }
 
 void FreeSpaceMap::Remove(Range* range)

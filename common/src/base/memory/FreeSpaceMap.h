@@ -48,6 +48,9 @@ public:
     static std::uint32_t RangeLength(const AvlNode* addressNode);
 
 private:
+    // `range`, starting at `start` inside or just before `old`, takes `old`'s place in address
+    // order and gets `length`.
+    void TakePlace(Range* old, Range* range, std::uintptr_t start, std::uint32_t length);
     void Remove(Range* range);
     std::uintptr_t End(const Range* range) const;
 
