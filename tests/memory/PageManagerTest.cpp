@@ -125,7 +125,7 @@ TEST_F(PageManagerTest, AnEmptiedRegionIsKeptAsASpareWithinTheLimit)
     EXPECT_EQ(0u, pages.SpareBytes());
 }
 
-TEST_F(PageManagerTest, ASpareIsNotTakenBeyondTheReservedLimit)
+TEST_F(PageManagerTest, SparesStayWithinTheLimitOnCommittedMemory)
 {
     ASSERT_NE(nullptr, pages.AllocatePages(&owner, 16));
     void* younger = pages.AllocatePages(&owner, 16);
@@ -134,6 +134,13 @@ TEST_F(PageManagerTest, ASpareIsNotTakenBeyondTheReservedLimit)
     pages.SetMaxReserved(pages.ReservedBytes());
     EXPECT_EQ(nullptr, pages.AllocatePages(&owner, 16));
     EXPECT_EQ(0x10000u, pages.SpareBytes());
+
+    // Spares count as committed: a fresh region that the limit admits only without them
+    // releases them first.
+    pages.SetMaxReserved(0x30000);
+    ASSERT_NE(nullptr, pages.AllocatePages(&owner, 32));
+    EXPECT_EQ(0x30000u, pages.ReservedBytes());
+    EXPECT_EQ(0u, pages.SpareBytes());
 }
 
 TEST_F(PageManagerTest, FreedRunsMergeBackIntoOneRange)

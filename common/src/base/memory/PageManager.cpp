@@ -181,6 +181,7 @@ void PageManager::DestroyRegion(MetaPage* region, bool mayKeep)
     Bookkeeping()->Free(region);
 }
 
+// `size` is within the limit on committed bytes (CreateRegion checks).
 void* PageManager::CommitRegion(uint32_t size)
 {
     for (Spare** link = &spares; *link != nullptr; link = &(*link)->next)
@@ -194,6 +195,8 @@ void* PageManager::CommitRegion(uint32_t size)
             return spare;
         }
     }
+    // Spares count toward the limit on committed memory: they make room for a fresh region.
+    ReleaseSpares(maxReserved - reservedBytes - size);
     return PageManagerNative::Get()->CommitRegion(size);
 }
 
