@@ -43,6 +43,32 @@ uintptr_t Self()
     return static_cast<uintptr_t>(pthread_self());
 }
 
+void Pause()
+{
+#if defined(__i386__) || defined(__x86_64__)
+    __builtin_ia32_pause();
+#endif
+}
+
+// Holders keep the lock for a few hundred instructions at most, so a waiter spins a while
+// before it goes to sleep.
+bool TryTake(std::atomic<uint32_t>& word)
+{
+    const int spins = 100;
+    for (int i = 0; i < spins; ++i)
+    {
+        uint32_t expected = FutexLock::Free;
+        if (word.load(std::memory_order_relaxed) == FutexLock::Free &&
+            word.compare_exchange_weak(expected, FutexLock::Held, std::memory_order_acquire,
+                                       std::memory_order_relaxed))
+        {
+            return true;
+        }
+        Pause();
+    }
+    return false;
+}
+
 void Wait(std::atomic<uint32_t>& word, uint32_t expected)
 {
     syscall(SYS_futex, reinterpret_cast<uint32_t*>(&word), FUTEX_WAIT_PRIVATE, expected, nullptr,
@@ -86,9 +112,7 @@ void RecursiveLock::Enter()
     }
     else
     {
-        uint32_t expected = FutexLock::Free;
-        if (!lock->state.compare_exchange_strong(
-                expected, FutexLock::Held, std::memory_order_acquire, std::memory_order_relaxed))
+        if (!TryTake(lock->state))
         {
             // Contended: mark the waiters, sleep until the word changes, try again.
             while (lock->state.exchange(FutexLock::HeldWithWaiters, std::memory_order_acquire) !=
