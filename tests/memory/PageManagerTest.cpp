@@ -138,8 +138,17 @@ TEST_F(PageManagerTest, SparesStayWithinTheLimitOnCommittedMemory)
     // Spares count as committed: a fresh region that the limit admits only without them
     // releases them first.
     pages.SetMaxReserved(0x30000);
-    ASSERT_NE(nullptr, pages.AllocatePages(&owner, 32));
+    void* large = pages.AllocatePages(&owner, 32);
+    ASSERT_NE(nullptr, large);
     EXPECT_EQ(0x30000u, pages.ReservedBytes());
+    EXPECT_EQ(0u, pages.SpareBytes());
+
+    // A region rounded up past the limit leaves no room for any spare.
+    pages.FreePages(&owner, large, 32);
+    ASSERT_EQ(0x20000u, pages.SpareBytes());
+    pages.SetMaxReserved(0x18000);
+    ASSERT_NE(nullptr, pages.AllocatePages(&owner, 1));
+    EXPECT_EQ(0x20000u, pages.ReservedBytes());
     EXPECT_EQ(0u, pages.SpareBytes());
 }
 

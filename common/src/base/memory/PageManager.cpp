@@ -143,7 +143,7 @@ MetaPage* PageManager::CreateRegion(uint32_t count)
     void* descriptor = Bookkeeping()->Malloc(sizeof(MetaPage));
     if (descriptor == nullptr)
     {
-        ReleaseRegion(memory, size, true);
+        ReleaseRegion(memory, size, false);
         return nullptr;
     }
     MetaPage* region = new (descriptor) MetaPage();
@@ -156,7 +156,7 @@ MetaPage* PageManager::CreateRegion(uint32_t count)
     region->pages = region->peakPages = region->pageCount;
     if (!pageMap.Map(region->first, region->pageCount))
     {
-        ReleaseRegion(memory, size, true);
+        ReleaseRegion(memory, size, false);
         Bookkeeping()->Free(region);
         return nullptr;
     }
@@ -181,7 +181,6 @@ void PageManager::DestroyRegion(MetaPage* region, bool mayKeep)
     Bookkeeping()->Free(region);
 }
 
-// `size` is within the limit on committed bytes (CreateRegion checks).
 void* PageManager::CommitRegion(uint32_t size)
 {
     for (Spare** link = &spares; *link != nullptr; link = &(*link)->next)
@@ -196,7 +195,9 @@ void* PageManager::CommitRegion(uint32_t size)
         }
     }
     // Spares count toward the limit on committed memory: they make room for a fresh region.
-    ReleaseSpares(maxReserved - reservedBytes - size);
+    // (Rounding to whole regions may take `size` a little past the limit.)
+    const uint32_t room = maxReserved - reservedBytes;
+    ReleaseSpares(room > size ? room - size : 0);
     return PageManagerNative::Get()->CommitRegion(size);
 }
 
