@@ -1,7 +1,6 @@
 #include "platform/RecursiveLock.h"
 
 #include <atomic>
-#include <climits>
 #include <cstdint>
 #include <linux/futex.h>
 #include <new>
