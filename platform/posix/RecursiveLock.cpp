@@ -109,16 +109,13 @@ void RecursiveLock::Enter()
     {
         lock->state.store(FutexLock::Held, std::memory_order_relaxed);
     }
-    else
+    else if (!TryTake(lock->state))
     {
-        if (!TryTake(lock->state))
+        // Contended: mark the waiters, sleep until the word changes, try again.
+        while (lock->state.exchange(FutexLock::HeldWithWaiters, std::memory_order_acquire) !=
+               FutexLock::Free)
         {
-            // Contended: mark the waiters, sleep until the word changes, try again.
-            while (lock->state.exchange(FutexLock::HeldWithWaiters, std::memory_order_acquire) !=
-                   FutexLock::Free)
-            {
-                Wait(lock->state, FutexLock::HeldWithWaiters);
-            }
+            Wait(lock->state, FutexLock::HeldWithWaiters);
         }
     }
     lock->owner.store(self, std::memory_order_relaxed);

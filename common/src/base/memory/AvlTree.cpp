@@ -148,10 +148,13 @@ void AvlTree::Update(AvlNode* node, std::uintptr_t value)
     const Key key = KeyOf(node);
     // An inserted node lands after every smaller key and before every equal one.
     const AvlNode* previous = PrevNode(node);
-    const AvlNode* next = NextNode(node);
-    if ((previous == nullptr || KeyOf(previous) < key) && (next == nullptr || key <= KeyOf(next)))
+    if (previous == nullptr || KeyOf(previous) < key)
     {
-        return;
+        const AvlNode* next = NextNode(node);
+        if (next == nullptr || key <= KeyOf(next))
+        {
+            return;
+        }
     }
     Erase(node);
     Insert(node, value);
