@@ -9,6 +9,7 @@ BoolParameter::BoolParameter(bool* value, bool standalone) : Parameter(standalon
 
 void BoolParameter::ToString(vek::BasicString& out)
 {
-    FormatBound<bool>(out, [](char* text, size_t size, bool value)
-                      { Detection::ValueText::FormatUnsigned(text, size, value ? 1 : 0); });
+    // The byte itself, as the creator's variable holds it.
+    FormatBound<unsigned char>(out, [](char* text, size_t size, unsigned char byte)
+                               { Detection::ValueText::FormatUnsigned(text, size, byte); });
 }
