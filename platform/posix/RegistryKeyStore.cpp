@@ -18,16 +18,37 @@ namespace platform
     "WITH RECURSIVE tree(id) AS (SELECT ?1 UNION SELECT keys.id FROM keys JOIN tree ON "           \
     "keys.parent = tree.id) "
 
-long RegistryKeyStore::Exists(int64_t key)
+long RegistryKeyStore::StepToKey(SqliteStatement& find, long missing, int64_t* key)
 {
-    SqliteStatement find(hive.Connection(), "SELECT 1 FROM keys WHERE id = ?1");
-    find.BindInteger(1, key);
     const int result = find.Step();
     if (result == SQLITE_ROW)
     {
+        *key = find.ColumnInteger(0);
         return ERROR_SUCCESS;
     }
-    return result == SQLITE_DONE ? ERROR_KEY_DELETED : hive.Fail(result);
+    return result == SQLITE_DONE ? missing : hive.Fail(result);
+}
+
+long RegistryKeyStore::StepToKeyRow(SqliteStatement& find, int column, long absent)
+{
+    const int result = find.Step();
+    if (result == SQLITE_DONE)
+    {
+        return ERROR_KEY_DELETED;
+    }
+    if (result != SQLITE_ROW)
+    {
+        return hive.Fail(result);
+    }
+    return find.ColumnIsNull(column) ? absent : ERROR_SUCCESS;
+}
+
+long RegistryKeyStore::Exists(int64_t key)
+{
+    SqliteStatement find(hive.Connection(), "SELECT id FROM keys WHERE id = ?1");
+    find.BindInteger(1, key);
+    int64_t found = 0;
+    return StepToKey(find, ERROR_KEY_DELETED, &found);
 }
 
 long RegistryKeyStore::FindChild(int64_t parent, const std::string& name, int64_t* child)
@@ -36,13 +57,7 @@ long RegistryKeyStore::FindChild(int64_t parent, const std::string& name, int64_
                          "SELECT id FROM keys WHERE parent = ?1 AND folded = ?2");
     find.BindInteger(1, parent);
     find.BindText(2, ToLowerAscii(name));
-    const int result = find.Step();
-    if (result == SQLITE_ROW)
-    {
-        *child = find.ColumnInteger(0);
-        return ERROR_SUCCESS;
-    }
-    return result == SQLITE_DONE ? ERROR_FILE_NOT_FOUND : hive.Fail(result);
+    return StepToKey(find, ERROR_FILE_NOT_FOUND, child);
 }
 
 long RegistryKeyStore::AddChild(int64_t parent, const std::string& name, int64_t* child)
@@ -107,24 +122,15 @@ long RegistryKeyStore::CreatePath(int64_t from, const std::vector<std::string>& 
 long RegistryKeyStore::QueryValue(int64_t key, const std::string& name, uint32_t* type, void* data,
                                   uint32_t* size)
 {
-    // One statement tells a missing value (no type) from a deleted key (no row).
     SqliteStatement find(hive.Connection(),
                          "SELECT vals.type, vals.data FROM keys LEFT JOIN vals ON vals.key = "
                          "keys.id AND vals.folded = ?2 WHERE keys.id = ?1");
     find.BindInteger(1, key);
     find.BindText(2, ToLowerAscii(name));
-    const int result = find.Step();
-    if (result == SQLITE_DONE)
+    const long found = StepToKeyRow(find, 0, ERROR_FILE_NOT_FOUND);
+    if (found != ERROR_SUCCESS)
     {
-        return ERROR_KEY_DELETED;
-    }
-    if (result != SQLITE_ROW)
-    {
-        return hive.Fail(result);
-    }
-    if (find.ColumnIsNull(0))
-    {
-        return ERROR_FILE_NOT_FOUND;
+        return found;
     }
     if (type != nullptr)
     {
@@ -184,28 +190,25 @@ long RegistryKeyStore::SetValue(int64_t key, const std::string& name, uint32_t t
     return transaction.Commit();
 }
 
+long RegistryKeyStore::StepToEntry(SqliteStatement& find, int64_t key, uint32_t index)
+{
+    find.BindInteger(1, key);
+    find.BindInteger(2, index);
+    return StepToKeyRow(find, 0, ERROR_NO_MORE_ITEMS);
+}
+
 long RegistryKeyStore::EnumerateKey(int64_t key, uint32_t index, std::string* name)
 {
     SqliteStatement find(hive.Connection(),
-                         "SELECT EXISTS (SELECT 1 FROM keys WHERE id = ?1), (SELECT name FROM keys "
-                         "WHERE parent = ?1 ORDER BY folded LIMIT 1 OFFSET ?2)");
-    find.BindInteger(1, key);
-    find.BindInteger(2, index);
-    const int result = find.Step();
-    if (result != SQLITE_ROW)
+                         "SELECT chosen.name FROM keys LEFT JOIN (SELECT name FROM keys WHERE "
+                         "parent = ?1 ORDER BY folded LIMIT 1 OFFSET ?2) AS chosen WHERE keys.id "
+                         "= ?1");
+    const long found = StepToEntry(find, key, index);
+    if (found == ERROR_SUCCESS)
     {
-        return hive.Fail(result);
+        *name = find.ColumnText(0);
     }
-    if (find.ColumnInteger(0) == 0)
-    {
-        return ERROR_KEY_DELETED;
-    }
-    if (find.ColumnIsNull(1))
-    {
-        return ERROR_NO_MORE_ITEMS;
-    }
-    *name = find.ColumnText(1);
-    return ERROR_SUCCESS;
+    return found;
 }
 
 long RegistryKeyStore::EnumerateValue(int64_t key, uint32_t index, std::string* name,
@@ -215,20 +218,10 @@ long RegistryKeyStore::EnumerateValue(int64_t key, uint32_t index, std::string* 
                          "SELECT chosen.name, chosen.type, chosen.data FROM keys LEFT JOIN "
                          "(SELECT name, type, data FROM vals WHERE key = ?1 ORDER BY folded "
                          "LIMIT 1 OFFSET ?2) AS chosen WHERE keys.id = ?1");
-    find.BindInteger(1, key);
-    find.BindInteger(2, index);
-    const int result = find.Step();
-    if (result == SQLITE_DONE)
+    const long found = StepToEntry(find, key, index);
+    if (found != ERROR_SUCCESS)
     {
-        return ERROR_KEY_DELETED;
-    }
-    if (result != SQLITE_ROW)
-    {
-        return hive.Fail(result);
-    }
-    if (find.ColumnIsNull(1))
-    {
-        return ERROR_NO_MORE_ITEMS;
+        return found;
     }
     *name = find.ColumnText(0);
     *type = static_cast<uint32_t>(find.ColumnInteger(1));

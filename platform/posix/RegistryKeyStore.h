@@ -8,6 +8,7 @@ namespace platform
 {
 
 class RegistryHive;
+class SqliteStatement;
 
 // Keys and values of an open hive, by key id. Every operation is one transaction or one
 // statement, and reports a key deleted under an open handle as ERROR_KEY_DELETED. Names are
@@ -43,6 +44,15 @@ public:
 private:
     long Walk(int64_t from, const std::vector<std::string>& names, bool create, int64_t* key,
               bool* created);
+    // Steps a query for one key's id: ERROR_SUCCESS with the id, `missing` when there is no
+    // row, or the hive's failure.
+    long StepToKey(SqliteStatement& find, long missing, int64_t* key);
+    // Steps a query that joins what it looks for to its key: ERROR_KEY_DELETED when there is no
+    // row (no key), `absent` when `column` is null (nothing found), else ERROR_SUCCESS. One
+    // statement, so the two cannot disagree.
+    long StepToKeyRow(SqliteStatement& find, int column, long absent);
+    // Steps an enumeration (?1 the key, ?2 the index, the entry's name in column 0).
+    long StepToEntry(SqliteStatement& find, int64_t key, uint32_t index);
     long FindChild(int64_t parent, const std::string& name, int64_t* child);
     long AddChild(int64_t parent, const std::string& name, int64_t* child);
     long Exists(int64_t key);
