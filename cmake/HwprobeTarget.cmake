@@ -15,13 +15,20 @@ if(WIN32)
 
     # One unwinder for all modules: an exception thrown in a plug-in has to cross into
     # hwprobe.dll, which only works when every module uses the shared libgcc/libstdc++.
+    # The unwinder's DLL is named after its exception model: DWARF-2 on 32-bit, SEH on 64-bit.
+    if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+        set(HWPROBE_UNWINDER_DLL libgcc_s_seh-1.dll)
+    else()
+        set(HWPROBE_UNWINDER_DLL libgcc_s_dw2-1.dll)
+    endif()
+    set(triplet ${CMAKE_SYSTEM_PROCESSOR}-w64-mingw32)
     set(HWPROBE_RUNTIME_DLLS)
-    foreach(dll libstdc++-6.dll libgcc_s_dw2-1.dll libwinpthread-1.dll)
+    foreach(dll libstdc++-6.dll ${HWPROBE_UNWINDER_DLL} libwinpthread-1.dll)
         execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${dll}
                         OUTPUT_VARIABLE found OUTPUT_STRIP_TRAILING_WHITESPACE)
         if(NOT IS_ABSOLUTE "${found}" OR NOT EXISTS "${found}")
-            find_file(found_${dll} ${dll} PATHS /usr/i686-w64-mingw32/lib
-                      /usr/lib/gcc/i686-w64-mingw32/12-posix NO_DEFAULT_PATH REQUIRED)
+            find_file(found_${dll} ${dll} PATHS /usr/${triplet}/lib
+                      /usr/lib/gcc/${triplet}/12-posix NO_DEFAULT_PATH REQUIRED)
             set(found ${found_${dll}})
         endif()
         list(APPEND HWPROBE_RUNTIME_DLLS ${found})
