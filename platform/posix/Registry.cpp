@@ -22,7 +22,8 @@ const uint32_t AllAccess = 0xFFFFFFFFu;
 
 // All constant-initialised: loading the library runs nothing. The hive stays open while a
 // handle is, and otherwise only for the length of a call, so that nothing outlives the last
-// handle and a test may point HWPROBE_REGISTRY elsewhere between uses.
+// handle and a test may point HWPROBE_REGISTRY elsewhere between uses. A SQLite connection does
+// not survive fork(): a child must not use the handles its parent had open when it forked.
 std::mutex registryLock;
 RegistryHandleTable* openKeys = nullptr;
 RegistryHive* hive = nullptr;
