@@ -8,8 +8,8 @@ if(WIN32)
     set(HWPROBE_PLATFORM win32)
     # hwprobe.dll, adapterscan.dll: Windows modules carry no "lib" prefix.
     set(CMAKE_SHARED_LIBRARY_PREFIX "")
-    # shlwapi: the shell path functions of the plug-in search.
-    set(HWPROBE_PLATFORM_LIBS shlwapi)
+    # shlwapi: the shell path functions of the plug-in search; advapi32: the registry.
+    set(HWPROBE_PLATFORM_LIBS shlwapi advapi32)
     # C99 printf/scanf semantics from mingw-w64 instead of the old system runtime's.
     add_compile_definitions(__USE_MINGW_ANSI_STDIO=1 WIN32_LEAN_AND_MEAN NOMINMAX)
 
