@@ -8,20 +8,27 @@ if(WIN32)
     set(HWPROBE_PLATFORM win32)
     # hwprobe.dll, adapterscan.dll: Windows modules carry no "lib" prefix.
     set(CMAKE_SHARED_LIBRARY_PREFIX "")
-    # shlwapi: the shell path functions of the plug-in search.
-    set(HWPROBE_PLATFORM_LIBS shlwapi)
+    # shlwapi: the shell path functions of the plug-in search; advapi32: the registry.
+    set(HWPROBE_PLATFORM_LIBS shlwapi advapi32)
     # C99 printf/scanf semantics from mingw-w64 instead of the old system runtime's.
     add_compile_definitions(__USE_MINGW_ANSI_STDIO=1 WIN32_LEAN_AND_MEAN NOMINMAX)
 
     # One unwinder for all modules: an exception thrown in a plug-in has to cross into
     # hwprobe.dll, which only works when every module uses the shared libgcc/libstdc++.
+    # The unwinder's DLL is named after its exception model: DWARF-2 on 32-bit, SEH on 64-bit.
+    if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+        set(HWPROBE_UNWINDER_DLL libgcc_s_seh-1.dll)
+    else()
+        set(HWPROBE_UNWINDER_DLL libgcc_s_dw2-1.dll)
+    endif()
+    set(triplet ${CMAKE_SYSTEM_PROCESSOR}-w64-mingw32)
     set(HWPROBE_RUNTIME_DLLS)
-    foreach(dll libstdc++-6.dll libgcc_s_dw2-1.dll libwinpthread-1.dll)
+    foreach(dll libstdc++-6.dll ${HWPROBE_UNWINDER_DLL} libwinpthread-1.dll)
         execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${dll}
                         OUTPUT_VARIABLE found OUTPUT_STRIP_TRAILING_WHITESPACE)
         if(NOT IS_ABSOLUTE "${found}" OR NOT EXISTS "${found}")
-            find_file(found_${dll} ${dll} PATHS /usr/i686-w64-mingw32/lib
-                      /usr/lib/gcc/i686-w64-mingw32/12-posix NO_DEFAULT_PATH REQUIRED)
+            find_file(found_${dll} ${dll} PATHS /usr/${triplet}/lib
+                      /usr/lib/gcc/${triplet}/12-posix NO_DEFAULT_PATH REQUIRED)
             set(found ${found_${dll}})
         endif()
         list(APPEND HWPROBE_RUNTIME_DLLS ${found})

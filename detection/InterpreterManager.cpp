@@ -61,7 +61,9 @@ void InterpreterManager::SaveResults()
     for (PluginManagerAPI::IPlugin* interpreter = iterator->First(); interpreter != nullptr;
          interpreter = iterator->Next())
     {
-        PluginManagerAPI::ScopedPluginInstance(interpreter).As<IInterpreter>()->Save();
+        PluginManagerAPI::ScopedPluginInstance instance(interpreter);
+        instance.As<IInterpreter>()->Save();
+        instance.Release();
     }
 }
 

@@ -24,7 +24,15 @@ RefuseFailedModule(Log::Logger* logger, const char* category, const std::string&
 
 PluginManagerAPI::SearchPattern ProgramDirectoryPattern(const char* pattern)
 {
-    return PluginManagerAPI::SearchPattern(platform::GetProgramDirectory(), pattern, true);
+    const std::string directory = platform::GetProgramDirectory();
+    if (directory.empty())
+    {
+        // An empty directory would search from the current directory or the file system's
+        // root and load whatever plug-in files lie there.
+        throw DLLLoadFailedException(vek::BasicString(pattern) +
+                                     " (the program's own directory cannot be determined)");
+    }
+    return PluginManagerAPI::SearchPattern(directory, pattern, true);
 }
 
 } // namespace Detection

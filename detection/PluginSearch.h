@@ -21,6 +21,7 @@ RefuseFailedModule(Log::Logger* logger, const char* category, const std::string&
                    PluginManagerAPI::PluginManager::Error error);
 
 // The search pattern of both managers: `pattern` in the host program's directory and below.
+// DLLLoadFailedException when that directory cannot be determined.
 PluginManagerAPI::SearchPattern ProgramDirectoryPattern(const char* pattern);
 
 } // namespace Detection

@@ -11,6 +11,36 @@ namespace
 {
 // The longest module file name the debugger text carries (the Windows path limit).
 const std::string::size_type MaxModulePath = 259;
+
+// Calls the module's entry point and asks the interface's version: ErrorNone with `dll` set,
+// or the error that refuses the module.
+PluginManager::Error CheckInterface(IPluginDLL* (*entryPoint)(), IPluginDLL*& dll)
+{
+    // A module whose entry point or version query throws is refused like one that answers
+    // wrongly. Its exception is dropped here, while the module that may define its type is
+    // still loaded: rethrown, it would outlive the module.
+    try
+    {
+        dll = entryPoint();
+    }
+    catch (...)
+    {
+        dll = nullptr;
+    }
+    if (dll == nullptr)
+    {
+        return PluginManager::ErrorNullInterface;
+    }
+    try
+    {
+        return dll->GetAPIVersion() == PluginAPIVersion ? PluginManager::ErrorNone
+                                                        : PluginManager::ErrorVersionMismatch;
+    }
+    catch (...)
+    {
+        return PluginManager::ErrorVersionMismatch;
+    }
+}
 } // namespace
 
 PluginManager::PluginManager() = default;
@@ -165,24 +195,19 @@ PluginManager::Error PluginManager::LoadDLL(std::string path)
     {
         return ErrorLoadFailed;
     }
-    using EntryPoint = IPluginDLL* (*)();
-    const EntryPoint entryPoint = reinterpret_cast<EntryPoint>(
+    const auto entryPoint = reinterpret_cast<IPluginDLL* (*)()>(
         platform::FindModuleSymbol(module, "GetPluginManagerAPIInterface"));
     if (entryPoint == nullptr)
     {
         platform::UnloadModule(module);
         return ErrorNoEntryPoint;
     }
-    IPluginDLL* dll = entryPoint();
-    if (dll == nullptr)
+    IPluginDLL* dll = nullptr;
+    const Error refused = CheckInterface(entryPoint, dll);
+    if (refused != ErrorNone)
     {
         platform::UnloadModule(module);
-        return ErrorNullInterface;
-    }
-    if (dll->GetAPIVersion() != PluginAPIVersion)
-    {
-        platform::UnloadModule(module);
-        return ErrorVersionMismatch;
+        return refused;
     }
     // Kept before registering, so that a plug-in that throws halfway leaves no handle behind.
     modules.push_back(module);

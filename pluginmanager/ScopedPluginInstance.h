@@ -5,8 +5,9 @@
 namespace PluginManagerAPI
 {
 
-// A plug-in's working object, handed back through ReleaseInstance at the latest when the
-// scope ends, so that one whose work threw is not lost.
+// A plug-in's working object. The normal path hands it back with Release(), where an exception
+// of ReleaseInstance reaches the caller; when the work threw instead, the scope's end hands it
+// back and the work's exception goes on, whatever the release throws.
 class ScopedPluginInstance
 {
 public:
@@ -14,7 +15,17 @@ public:
         : plugin(plugin), instance(plugin->CreateInstance())
     {
     }
-    ~ScopedPluginInstance() { Release(); }
+    ~ScopedPluginInstance()
+    {
+        try
+        {
+            Release();
+        }
+        catch (...)
+        {
+            // The first exception is the one the caller needs to see.
+        }
+    }
 
     ScopedPluginInstance(const ScopedPluginInstance&) = delete;
     ScopedPluginInstance& operator=(const ScopedPluginInstance&) = delete;

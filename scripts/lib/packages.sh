@@ -32,5 +32,16 @@ require_packages() {
 # What the native build, the host command and the benchmarks need.
 LINUX_PACKAGES="cmake ninja-build g++ libsqlite3-dev libcli11-dev nlohmann-json3-dev libgtest-dev libbenchmark-dev
     libmimalloc-dev libjemalloc-dev python3"
-# The cross build, Wine with 32-bit support, and a display for Wine's Direct3D 9.
-WINDOWS_PACKAGES="g++-mingw-w64-i686-posix mingw-w64-i686-dev wine wine32:i386 xvfb xauth libgl1-mesa-dri:i386 libgl1:i386 libglx-mesa0:i386"
+# The cross builds, 64-bit Wine, and a display for Wine's Direct3D 9.
+WINDOWS_PACKAGES="g++-mingw-w64-i686-posix mingw-w64-i686-dev g++-mingw-w64-x86-64-posix
+    mingw-w64-x86-64-dev wine wine64 xvfb xauth libgl1-mesa-dri libgl1 libglx-mesa0"
+# 32-bit Wine and its Direct3D 9, for machines that execute 32-bit programs.
+WINE32_PACKAGES="wine32:i386 libgl1-mesa-dri:i386 libgl1:i386 libglx-mesa0:i386"
+
+# Whether this machine executes 32-bit x86 programs: some kernels refuse every one, and Wine's
+# 32-bit loader with them. Asks the 32-bit C library's loader, installed first when we are root.
+can_run_32bit() {
+    local loader=/lib/i386-linux-gnu/ld-linux.so.2
+    [ -x "$loader" ] || (require_packages libc6:i386) >/dev/null 2>&1
+    "$loader" --version >/dev/null 2>&1
+}

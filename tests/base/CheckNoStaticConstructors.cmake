@@ -18,10 +18,10 @@ function(count_constructors module result)
         math(EXPR count "${count} + 0x${size} / ${POINTER_SIZE}")
     endforeach()
     # PE: the linker gathers the .ctors entries between __CTOR_LIST__ (a -1 word) and the
-    # terminating 0 word right before __DTOR_LIST__.
-    if(dump MATCHES "0x([0-9a-f]+) ___CTOR_LIST__")
+    # terminating 0 word right before __DTOR_LIST__ (32-bit symbols carry one more underscore).
+    if(dump MATCHES "0x([0-9a-f]+) _?__CTOR_LIST__")
         set(start ${CMAKE_MATCH_1})
-        if(NOT dump MATCHES "0x([0-9a-f]+) ___DTOR_LIST__")
+        if(NOT dump MATCHES "0x([0-9a-f]+) _?__DTOR_LIST__")
             message(FATAL_ERROR "${module} has a constructor list but no destructor list")
         endif()
         math(EXPR count "${count} + (0x${CMAKE_MATCH_1} - 0x${start}) / ${POINTER_SIZE} - 2")

@@ -2,6 +2,7 @@
 #include "detection/IApplication.h"
 #include "detection/ResultNotFoundException.h"
 #include "log/ILogOutput.h"
+#include "platform/ProgramPath.h"
 #include "results/ResultDatabase.h"
 
 #include <gmock/gmock.h>
@@ -138,6 +139,23 @@ TEST_F(ApplicationTest, EscapedResultLookupIsWarnedAboutFirst)
                             "the interpreter!",
                             "1 Detection::Application Detection failed!",
                             "1 Detection::Application Result not found : cpu/speed"));
+}
+
+TEST_F(ApplicationTest, AnUnknownProgramDirectoryRefusesTheSearchInsteadOfWalkingFromTheRoot)
+{
+    platform::OverrideProgramDirectory("");
+    for (void (Detection::IApplication::*load)() :
+         {&Detection::IApplication::LoadTestDLLs, &Detection::IApplication::LoadInterpreterDLLs})
+    {
+        EXPECT_THROW((app->*load)(), Detection::DetectionFailedException);
+    }
+    platform::OverrideProgramDirectory(nullptr);
+
+    EXPECT_EQ("", app->GetLoadedPluginsInfo());
+    ASSERT_EQ(4u, log.lines.size());
+    EXPECT_EQ("1 Detection::Application The application exited because it failed to load the "
+              "following library:\r\n*.tst (the program's own directory cannot be determined)",
+              log.lines[1]);
 }
 
 TEST_F(ApplicationTest, RemovedOutputHearsNothingMore)

@@ -29,7 +29,7 @@ if(WINDOWS)
         if(lower MATCHES "^(kernel32|user32|msvcrt|advapi32|shlwapi|ntdll)\\.dll$")
             continue()
         endif()
-        if(lower MATCHES "^(libstdc\\+\\+-6|libgcc_s_dw2-1|libwinpthread-1)\\.dll$"
+        if(lower MATCHES "^(libstdc\\+\\+-6|libgcc_s_(dw2|seh)-1|libwinpthread-1)\\.dll$"
            AND EXISTS ${dir}/${dll})
             continue()
         endif()

@@ -23,10 +23,20 @@ int live = 0;
 class Reader : public IInterpreterDescriptor
 {
 public:
-    Reader(int id, bool throws = false) : id(id), name("I" + std::to_string(id)), throws(throws) {}
+    Reader(int id, bool throws = false, bool releaseThrows = false)
+        : id(id), name("I" + std::to_string(id)), throws(throws), releaseThrows(releaseThrows)
+    {
+    }
 
     PluginManagerAPI::IPluginObject* CreateInstance() override { return new Instance(*this); }
-    void ReleaseInstance(PluginManagerAPI::IPluginObject* instance) override { delete instance; }
+    void ReleaseInstance(PluginManagerAPI::IPluginObject* instance) override
+    {
+        delete instance;
+        if (releaseThrows)
+        {
+            throw DetectionFailedException("release failed");
+        }
+    }
     void Release() override {}
     const char* GetName() override { return name.c_str(); }
     PluginManagerAPI::PluginID GetPluginID() override { return id; }
@@ -56,6 +66,7 @@ private:
     int id;
     std::string name;
     bool throws;
+    bool releaseThrows;
 };
 
 class LogCapture : public Log::ILogOutput
@@ -134,6 +145,21 @@ TEST(InterpreterManagerTest, StopsAtAnInterpreterThatThrowsAndTakesItsObjectBack
 
     EXPECT_EQ(std::vector<std::string>{"interpret I1"}, calls);
     EXPECT_EQ(1u, manager.log.lines.size());
+    EXPECT_EQ(0, live);
+}
+
+TEST(InterpreterManagerTest, AFailingReleaseReachesTheCallerInsteadOfEndingTheProcess)
+{
+    std::vector<std::unique_ptr<Reader>> readers;
+    readers.push_back(std::make_unique<Reader>(1, false, true));
+    readers.push_back(std::make_unique<Reader>(2));
+    Manager manager(readers);
+    ResultDatabase database;
+
+    EXPECT_THROW(manager.SaveResults(), DetectionFailedException);
+    EXPECT_THROW(manager.InterpretResults(&database), DetectionFailedException);
+
+    EXPECT_EQ((std::vector<std::string>{"save I1", "interpret I1"}), calls);
     EXPECT_EQ(0, live);
 }
 

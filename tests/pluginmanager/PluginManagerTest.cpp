@@ -264,8 +264,9 @@ TEST(PluginManagerLoadDLL, RefusesWhatItCannotUseAndFreesWhatContributedNothing)
                   registered);
 
         // Freed at once: nothing of theirs was registered.
-        for (const char* module : {"fixture_zero", "fixture_dupe2", "fixture_v109",
-                                   "fixture_noexport", "fixture_nullinterface"})
+        for (const char* module :
+             {"fixture_zero", "fixture_dupe2", "fixture_v109", "fixture_noexport",
+              "fixture_nullinterface", "fixture_throwinginterface", "fixture_throwingversion"})
         {
             SCOPED_TRACE(module);
             EXPECT_EQ(1, debug.Count(std::string("fixture ") + module + ": unloaded\n"));
@@ -279,6 +280,9 @@ TEST(PluginManagerLoadDLL, RefusesWhatItCannotUseAndFreesWhatContributedNothing)
         {Below(refused, "noexport.tst"), PluginManager::ErrorNoEntryPoint},
         {Below(refused, "nullinterface.tst"), PluginManager::ErrorNullInterface},
         {Below(refused, "v109.tst"), PluginManager::ErrorVersionMismatch},
+        // What throws is refused like what answers wrongly, and its exception stays behind.
+        {Below(refused, "throwinginterface.tst"), PluginManager::ErrorNullInterface},
+        {Below(refused, "throwingversion.tst"), PluginManager::ErrorVersionMismatch},
         {Below(refused, "zero.tst"), PluginManager::ErrorNone},
         {Below(refused, "nullat.tst"), PluginManager::ErrorNone},
         {Below(refused, "twins.tst"), PluginManager::ErrorNone},
