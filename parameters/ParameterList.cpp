@@ -1,5 +1,495 @@
 #include "parameters/ParameterList.h"
 
-ParameterList::ParameterList() = default;
+#include "parameters/BoolParameter.h"
+#include "parameters/DynamicListParameter.h"
+#include "parameters/EnumParameter.h"
+#include "parameters/ExtendedStringParameter.h"
+#include "parameters/FloatParameter.h"
+#include "parameters/IntParameter.h"
+#include "parameters/MatrixParameter.h"
+#include "parameters/ParameterListListener.h"
+#include "parameters/RGBColorParameter.h"
+#include "parameters/StringParameter.h"
+#include "parameters/SubListParameter.h"
+#include "parameters/VectorParameter.h"
 
-ParameterList::~ParameterList() = default;
+#include <memory>
+#include <utility>
+
+namespace
+{
+
+struct Releaser
+{
+    void operator()(Parameter* parameter) const { parameter->Release(); }
+};
+
+// A new parameter until the list takes it: a failure on the way gives it back.
+using NewParameter = std::unique_ptr<Parameter, Releaser>;
+
+template <class P, class... Arguments> NewParameter Make(Arguments&&... arguments)
+{
+    return NewParameter(new P(std::forward<Arguments>(arguments)...));
+}
+
+// The rest of a complete factory, once the parameter is made.
+void SetUpAndAdd(ParameterList& list, NewParameter parameter, int id, const vek::BasicString& name,
+                 const vek::BasicString& label, const vek::BasicString& description,
+                 ParameterObserver* observer, bool readOnly, bool enabled)
+{
+    parameter->SetReadOnly(readOnly);
+    parameter->SetEnabled(enabled);
+    parameter->SetName(name);
+    parameter->SetLabel(label);
+    parameter->SetDescription(description);
+    parameter->SetID(id);
+    if (observer != nullptr)
+    {
+        parameter->AddObserver(observer);
+    }
+    list.AddParameter(parameter.release());
+}
+
+// The rest of a minimal factory: no identifier and no label.
+void SetUpAndAdd(ParameterList& list, NewParameter parameter, const vek::BasicString& name,
+                 const vek::BasicString& description, ParameterObserver* observer)
+{
+    parameter->SetName(name);
+    parameter->SetDescription(description);
+    if (observer != nullptr)
+    {
+        parameter->AddObserver(observer);
+    }
+    list.AddParameter(parameter.release());
+}
+
+} // namespace
+
+ParameterList::ParameterList() : name("noname"), label("noname") {}
+
+ParameterList::~ParameterList()
+{
+    for (size_t i = 0; i < listeners.size(); ++i)
+    {
+        listeners[i]->OnListDestroyed(this);
+    }
+    for (Parameter* parameter : parameters)
+    {
+        if (parameter != nullptr)
+        {
+            parameter->Release();
+        }
+    }
+}
+
+void ParameterList::SetName(const vek::BasicString& newName)
+{
+    name = newName;
+}
+
+void ParameterList::SetLabel(const vek::BasicString& newLabel)
+{
+    label = newLabel;
+}
+
+void ParameterList::SetDescription(const vek::BasicString& newDescription)
+{
+    description = newDescription;
+}
+
+const vek::BasicString& ParameterList::GetName()
+{
+    return name;
+}
+
+const vek::BasicString& ParameterList::GetLabel()
+{
+    return label;
+}
+
+const vek::BasicString& ParameterList::GetDescription()
+{
+    return description;
+}
+
+void ParameterList::Serialize(Archive*)
+{
+    // Archives are served by the archive work; nothing can hand one in yet.
+}
+
+unsigned ParameterList::GetCount()
+{
+    return static_cast<unsigned>(parameters.size());
+}
+
+Parameter* ParameterList::GetAt(unsigned index)
+{
+    return index < parameters.size() ? parameters[index] : nullptr;
+}
+
+Parameter* ParameterList::FindByID(int id)
+{
+    for (Parameter* parameter : parameters)
+    {
+        if (parameter != nullptr && parameter->GetID() == id)
+        {
+            return parameter;
+        }
+    }
+    return nullptr;
+}
+
+void ParameterList::AddObserverToAll(ParameterObserver* observer)
+{
+    // GetCount and GetAt are virtual: a derived list may answer differently at every step.
+    for (unsigned i = 0; i < GetCount(); ++i)
+    {
+        if (Parameter* parameter = GetAt(i))
+        {
+            parameter->AddObserver(observer);
+        }
+    }
+}
+
+void ParameterList::RemoveObserverFromAll(ParameterObserver* observer)
+{
+    for (unsigned i = 0; i < GetCount(); ++i)
+    {
+        if (Parameter* parameter = GetAt(i))
+        {
+            parameter->RemoveObserver(observer);
+        }
+    }
+}
+
+void ParameterList::CopyValuesFrom(ParameterList* source)
+{
+    if (source == nullptr)
+    {
+        return;
+    }
+    // Copying notifies the target's observers, which may do anything to the source: read its
+    // count again at every step.
+    for (unsigned i = 0; i < source->GetCount(); ++i)
+    {
+        Parameter* from = source->GetAt(i);
+        if (from == nullptr)
+        {
+            continue;
+        }
+        if (Parameter* to = FindByID(from->GetID()))
+        {
+            to->CopyValueFrom(from);
+        }
+    }
+}
+
+void ParameterList::AddParameter(Parameter* parameter)
+{
+    if (parameter == nullptr)
+    {
+        return;
+    }
+    try
+    {
+        parameters.push_back(parameter);
+    }
+    catch (...)
+    {
+        parameter->Release();
+        throw;
+    }
+}
+
+void ParameterList::AddListener(ParameterListListener* listener)
+{
+    if (listener != nullptr)
+    {
+        listeners.push_back(listener);
+    }
+}
+
+// Factories. Short forms go through the complete form's virtual operation, so a derived list
+// sees every parameter made.
+
+void ParameterList::AddFloat(int id, vek::BasicString name, vek::BasicString label,
+                             vek::BasicString description, float* value,
+                             ParameterObserver* observer, bool readOnly, bool enabled)
+{
+    SetUpAndAdd(*this, Make<FloatParameter>(value, false), id, name, label, description, observer,
+                readOnly, enabled);
+}
+
+void ParameterList::AddFloat(int id, vek::BasicString name, vek::BasicString description,
+                             float* value, ParameterObserver* observer)
+{
+    AddFloat(id, name, name, description, value, observer, false, true);
+}
+
+void ParameterList::AddFloat(vek::BasicString name, vek::BasicString description, float* value,
+                             ParameterObserver* observer, bool standalone)
+{
+    SetUpAndAdd(*this, Make<FloatParameter>(value, standalone), name, description, observer);
+}
+
+void ParameterList::AddInt(int id, vek::BasicString name, vek::BasicString label,
+                           vek::BasicString description, int* value, ParameterObserver* observer,
+                           bool readOnly, bool enabled)
+{
+    SetUpAndAdd(*this, Make<IntParameter>(value, false), id, name, label, description, observer,
+                readOnly, enabled);
+}
+
+void ParameterList::AddInt(int id, vek::BasicString name, vek::BasicString description, int* value,
+                           ParameterObserver* observer)
+{
+    AddInt(id, name, name, description, value, observer, false, true);
+}
+
+void ParameterList::AddInt(vek::BasicString name, vek::BasicString description, int* value,
+                           ParameterObserver* observer, bool standalone)
+{
+    SetUpAndAdd(*this, Make<IntParameter>(value, standalone), name, description, observer);
+}
+
+void ParameterList::AddBool(int id, vek::BasicString name, vek::BasicString label,
+                            vek::BasicString description, bool* value, ParameterObserver* observer,
+                            bool readOnly, bool enabled)
+{
+    SetUpAndAdd(*this, Make<BoolParameter>(value, false), id, name, label, description, observer,
+                readOnly, enabled);
+}
+
+void ParameterList::AddBool(int id, vek::BasicString name, vek::BasicString description,
+                            bool* value, ParameterObserver* observer)
+{
+    AddBool(id, name, name, description, value, observer, false, true);
+}
+
+void ParameterList::AddBool(vek::BasicString name, vek::BasicString description, bool* value,
+                            ParameterObserver* observer, bool standalone)
+{
+    SetUpAndAdd(*this, Make<BoolParameter>(value, standalone), name, description, observer);
+}
+
+void ParameterList::AddString(int id, vek::BasicString name, vek::BasicString label,
+                              vek::BasicString description, vek::BasicString* value,
+                              ParameterObserver* observer, bool readOnly, bool enabled)
+{
+    SetUpAndAdd(*this, Make<StringParameter>(value, false), id, name, label, description, observer,
+                readOnly, enabled);
+}
+
+void ParameterList::AddString(int id, vek::BasicString name, vek::BasicString description,
+                              vek::BasicString* value, ParameterObserver* observer)
+{
+    AddString(id, name, name, description, value, observer, false, true);
+}
+
+void ParameterList::AddString(vek::BasicString name, vek::BasicString description,
+                              vek::BasicString* value, ParameterObserver* observer, bool standalone)
+{
+    SetUpAndAdd(*this, Make<StringParameter>(value, standalone), name, description, observer);
+}
+
+void ParameterList::AddExtendedString(int id, vek::BasicString name, vek::BasicString label,
+                                      vek::BasicString description, vek::BasicString extraText,
+                                      vek::BasicString* value, ParameterObserver* observer,
+                                      bool readOnly, bool enabled)
+{
+    SetUpAndAdd(*this, Make<ExtendedStringParameter>(std::move(extraText), value, false), id, name,
+                label, description, observer, readOnly, enabled);
+}
+
+void ParameterList::AddExtendedString(int id, vek::BasicString name, vek::BasicString description,
+                                      vek::BasicString extraText, vek::BasicString* value,
+                                      ParameterObserver* observer)
+{
+    AddExtendedString(id, name, name, description, extraText, value, observer, false, true);
+}
+
+void ParameterList::AddExtendedString(vek::BasicString name, vek::BasicString description,
+                                      vek::BasicString extraText, vek::BasicString* value,
+                                      ParameterObserver* observer, bool standalone)
+{
+    SetUpAndAdd(*this, Make<ExtendedStringParameter>(std::move(extraText), value, standalone), name,
+                description, observer);
+}
+
+void ParameterList::AddEnum(int id, vek::BasicString name, vek::BasicString label,
+                            vek::BasicString description, const DoubleZeroString* entries,
+                            int* value, ParameterObserver* observer, bool readOnly, bool enabled)
+{
+    SetUpAndAdd(*this, Make<EnumParameter>(entries, value, false), id, name, label, description,
+                observer, readOnly, enabled);
+}
+
+void ParameterList::AddEnum(int id, vek::BasicString name, vek::BasicString label,
+                            vek::BasicString description, vek::Vector<vek::BasicString> entries,
+                            vek::Vector<vek::BasicString> values, int* value,
+                            ParameterObserver* observer, bool readOnly, bool enabled)
+{
+    SetUpAndAdd(*this, Make<EnumParameter>(entries, values, value, false), id, name, label,
+                description, observer, readOnly, enabled);
+}
+
+void ParameterList::AddEnum(int id, vek::BasicString name, vek::BasicString label,
+                            vek::BasicString description, vek::BasicString entryText, int* value,
+                            ParameterObserver* observer, bool readOnly, bool enabled)
+{
+    SetUpAndAdd(*this, Make<EnumParameter>(entryText, value, false), id, name, label, description,
+                observer, readOnly, enabled);
+}
+
+void ParameterList::AddEnum(int id, vek::BasicString name, vek::BasicString description,
+                            const DoubleZeroString* entries, int* value,
+                            ParameterObserver* observer)
+{
+    AddEnum(id, name, name, description, entries, value, observer, false, true);
+}
+
+void ParameterList::AddEnum(int id, vek::BasicString name, vek::BasicString description,
+                            vek::Vector<vek::BasicString> entries,
+                            vek::Vector<vek::BasicString> values, int* value,
+                            ParameterObserver* observer)
+{
+    AddEnum(id, name, name, description, std::move(entries), std::move(values), value, observer,
+            false, true);
+}
+
+void ParameterList::AddEnum(int id, vek::BasicString name, vek::BasicString description,
+                            vek::BasicString entryText, int* value, ParameterObserver* observer)
+{
+    AddEnum(id, name, name, description, std::move(entryText), value, observer, false, true);
+}
+
+void ParameterList::AddEnum(vek::BasicString name, vek::BasicString description,
+                            vek::BasicString entryText, int* value, ParameterObserver* observer,
+                            bool standalone)
+{
+    SetUpAndAdd(*this, Make<EnumParameter>(entryText, value, standalone), name, description,
+                observer);
+}
+
+void ParameterList::AddDynamicList(int id, vek::BasicString name, vek::BasicString label,
+                                   vek::BasicString description, DoubleZeroString* choices,
+                                   int* value, ParameterObserver* observer, bool readOnly,
+                                   bool enabled)
+{
+    SetUpAndAdd(*this, Make<DynamicListParameter>(choices, value, false), id, name, label,
+                description, observer, readOnly, enabled);
+}
+
+void ParameterList::AddRGBColor(int id, vek::BasicString name, vek::BasicString label,
+                                vek::BasicString description, RGBColorValue* value,
+                                ParameterObserver* observer, bool readOnly, bool enabled)
+{
+    SetUpAndAdd(*this, Make<RGBColorParameter>(value, false), id, name, label, description,
+                observer, readOnly, enabled);
+}
+
+void ParameterList::AddRGBColor(int id, vek::BasicString name, vek::BasicString description,
+                                RGBColorValue* value, ParameterObserver* observer)
+{
+    AddRGBColor(id, name, name, description, value, observer, false, true);
+}
+
+void ParameterList::AddRGBColor(vek::BasicString name, vek::BasicString description,
+                                RGBColorValue* value, ParameterObserver* observer, bool standalone)
+{
+    SetUpAndAdd(*this, Make<RGBColorParameter>(value, standalone), name, description, observer);
+}
+
+void ParameterList::AddVector4(int id, vek::BasicString name, vek::BasicString label,
+                               vek::BasicString description, Vector4f* value,
+                               ParameterObserver* observer, bool readOnly, bool enabled)
+{
+    SetUpAndAdd(*this, Make<VectorParameter>(value, false), id, name, label, description, observer,
+                readOnly, enabled);
+}
+
+void ParameterList::AddVector3(int id, vek::BasicString name, vek::BasicString label,
+                               vek::BasicString description, Vector3f* value,
+                               ParameterObserver* observer, bool readOnly, bool enabled)
+{
+    SetUpAndAdd(*this, Make<VectorParameter>(value, false), id, name, label, description, observer,
+                readOnly, enabled);
+}
+
+void ParameterList::AddVector2(int id, vek::BasicString name, vek::BasicString label,
+                               vek::BasicString description, Vector2f* value,
+                               ParameterObserver* observer, bool readOnly, bool enabled)
+{
+    SetUpAndAdd(*this, Make<VectorParameter>(value, false), id, name, label, description, observer,
+                readOnly, enabled);
+}
+
+void ParameterList::AddVector4(int id, vek::BasicString name, vek::BasicString description,
+                               Vector4f* value, ParameterObserver* observer)
+{
+    AddVector4(id, name, name, description, value, observer, false, true);
+}
+
+void ParameterList::AddVector3(int id, vek::BasicString name, vek::BasicString description,
+                               Vector3f* value, ParameterObserver* observer)
+{
+    AddVector3(id, name, name, description, value, observer, false, true);
+}
+
+void ParameterList::AddVector2(int id, vek::BasicString name, vek::BasicString description,
+                               Vector2f* value, ParameterObserver* observer)
+{
+    AddVector2(id, name, name, description, value, observer, false, true);
+}
+
+void ParameterList::AddMatrix44(int id, vek::BasicString name, vek::BasicString label,
+                                vek::BasicString description, Matrix44f* value,
+                                ParameterObserver* observer, bool readOnly, bool enabled)
+{
+    SetUpAndAdd(*this, Make<MatrixParameter>(value, false), id, name, label, description, observer,
+                readOnly, enabled);
+}
+
+void ParameterList::AddMatrix33(int id, vek::BasicString name, vek::BasicString label,
+                                vek::BasicString description, Matrix33f* value,
+                                ParameterObserver* observer, bool readOnly, bool enabled)
+{
+    SetUpAndAdd(*this, Make<MatrixParameter>(value, false), id, name, label, description, observer,
+                readOnly, enabled);
+}
+
+void ParameterList::AddMatrix22(int id, vek::BasicString name, vek::BasicString label,
+                                vek::BasicString description, Matrix22f* value,
+                                ParameterObserver* observer, bool readOnly, bool enabled)
+{
+    SetUpAndAdd(*this, Make<MatrixParameter>(value, false), id, name, label, description, observer,
+                readOnly, enabled);
+}
+
+void ParameterList::AddMatrix44(int id, vek::BasicString name, vek::BasicString description,
+                                Matrix44f* value, ParameterObserver* observer)
+{
+    AddMatrix44(id, name, name, description, value, observer, false, true);
+}
+
+void ParameterList::AddMatrix33(int id, vek::BasicString name, vek::BasicString description,
+                                Matrix33f* value, ParameterObserver* observer)
+{
+    AddMatrix33(id, name, name, description, value, observer, false, true);
+}
+
+void ParameterList::AddMatrix22(int id, vek::BasicString name, vek::BasicString description,
+                                Matrix22f* value, ParameterObserver* observer)
+{
+    AddMatrix22(id, name, name, description, value, observer, false, true);
+}
+
+void ParameterList::AddSubList(int id, ParameterList* list, ParameterObserver* observer,
+                               bool readOnly, bool enabled)
+{
+    // Without a list there are no texts to take: the parameter keeps empty ones.
+    const vek::BasicString none;
+    SetUpAndAdd(*this, Make<SubListParameter>(list, false), id,
+                list != nullptr ? list->GetName() : none, list != nullptr ? list->GetLabel() : none,
+                list != nullptr ? list->GetDescription() : none, observer, readOnly, enabled);
+}

@@ -290,10 +290,23 @@ void FormatSigned(char* text, size_t size, int64_t value)
     FormatMagnitude(text, size, value < 0 ? 0 - magnitude : magnitude, value < 0);
 }
 
-void FormatGeneral(char* text, size_t size, double value, int precision)
+namespace
 {
-    assert(precision >= 1 && precision <= 20);
-    Writer out(text, size);
+
+// The exact decimal digits of a finite, non-zero magnitude: value = 0.d0d1d2... * 10^(exponent
+// + 1), with no leading zero.
+struct ExactDigits
+{
+    char digits[DecimalInteger::MaxDigits];
+    size_t count;
+    // The decimal exponent of the first digit.
+    int exponent;
+};
+
+// Writes the sign. Returns false after writing "inf" or "nan"; otherwise fills `exact` (no
+// digits for zero) and returns true.
+bool ExactDecimal(Writer& out, double value, ExactDigits& exact)
+{
     uint64_t bits = 0;
     std::memcpy(&bits, &value, sizeof(bits));
     if (bits >> 63 != 0)
@@ -305,12 +318,13 @@ void FormatGeneral(char* text, size_t size, double value, int precision)
     if (biasedExponent == 0x7FF)
     {
         out.Put(mantissa == 0 ? "inf" : "nan");
-        return;
+        return false;
     }
     if (biasedExponent == 0 && mantissa == 0)
     {
-        out.Put('0');
-        return;
+        exact.count = 0;
+        exact.exponent = 0;
+        return true;
     }
     int binaryExponent = biasedExponent == 0 ? -1074 : biasedExponent - 1075;
     if (biasedExponent != 0)
@@ -330,10 +344,30 @@ void FormatGeneral(char* text, size_t size, double value, int precision)
         integer.MultiplyByPower(5, 1220703125u, 13, -binaryExponent);
         decimalShift = binaryExponent;
     }
-    char digits[DecimalInteger::MaxDigits];
-    const size_t count = integer.Digits(digits);
-    // The decimal exponent of the first digit.
-    int exponent = static_cast<int>(count) - 1 + decimalShift;
+    exact.count = integer.Digits(exact.digits);
+    exact.exponent = static_cast<int>(exact.count) - 1 + decimalShift;
+    return true;
+}
+
+} // namespace
+
+void FormatGeneral(char* text, size_t size, double value, int precision)
+{
+    assert(precision >= 1 && precision <= 20);
+    Writer out(text, size);
+    ExactDigits exact;
+    if (!ExactDecimal(out, value, exact))
+    {
+        return;
+    }
+    if (exact.count == 0)
+    {
+        out.Put('0');
+        return;
+    }
+    char* const digits = exact.digits;
+    const size_t count = exact.count;
+    int exponent = exact.exponent;
 
     const size_t keep = static_cast<size_t>(precision);
     if (RoundDigits(digits, count, keep))
@@ -386,6 +420,50 @@ void FormatGeneral(char* text, size_t size, double value, int precision)
     {
         out.Put('.');
         out.Put(digits + integerDigits, significant - integerDigits);
+    }
+}
+
+void FormatFixed(char* text, size_t size, double value, int decimals)
+{
+    assert(decimals >= 0 && decimals <= 20);
+    Writer out(text, size);
+    ExactDigits exact;
+    if (!ExactDecimal(out, value, exact))
+    {
+        return;
+    }
+    // Keep the digits down to the last decimal; rounding may carry into a new first digit.
+    int exponent = exact.exponent;
+    const int keep = exponent + 1 + decimals;
+    size_t significant = 0;
+    if (keep >= 0)
+    {
+        const size_t kept = static_cast<size_t>(keep);
+        significant = exact.count < kept ? exact.count : kept;
+        if (RoundDigits(exact.digits, exact.count, kept))
+        {
+            exact.digits[0] = '1';
+            significant = 1;
+            ++exponent;
+        }
+    }
+    // The digit of 10^position.
+    const auto digit = [&](int position)
+    {
+        const int index = exponent - position;
+        return index >= 0 && static_cast<size_t>(index) < significant ? exact.digits[index] : '0';
+    };
+    for (int position = exponent > 0 ? exponent : 0; position >= 0; --position)
+    {
+        out.Put(digit(position));
+    }
+    if (decimals > 0)
+    {
+        out.Put('.');
+        for (int position = -1; position >= -decimals; --position)
+        {
+            out.Put(digit(position));
+        }
     }
 }
 

@@ -22,6 +22,11 @@ void FormatSigned(char* text, size_t size, int64_t value);
 // is below -4 or not below `precision`, trailing zeros removed. `size` should be at least 28.
 void FormatGeneral(char* text, size_t size, double value, int precision);
 
+// What printf's "%.<decimals>f" prints for `value` with exact decimal digits: every integer
+// digit, then `decimals` (0 to 20) decimals rounded half to even, a '-' for any negative value
+// (also one that rounds to zero). `size` should be at least 312 + `decimals` for any double.
+void FormatFixed(char* text, size_t size, double value, int decimals);
+
 // Scans of the first `length` bytes of `text` with scanf's rules: leading white space, an
 // optional sign, then digits up to the first byte that cannot continue the number; no number
 // reads as 0. The unsigned scans read decimal ("%lu") and store a negated magnitude modulo

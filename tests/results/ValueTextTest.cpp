@@ -2,14 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <random>
 #include <string>
+#include <utility>
 
 namespace
 {
 
+using Detection::ValueText::FormatFixed;
 using Detection::ValueText::FormatGeneral;
 
 std::string General(double value, int precision)
@@ -71,6 +74,72 @@ TEST(ValueTextFormatGeneral, AgreesWithAnExactPrintf)
             ASSERT_EQ(General(value, precision), Printf(value, precision)) << precision;
         }
         ASSERT_EQ(General(narrow, 10), Printf(narrow, 10));
+    }
+}
+
+// FormatFixed's text, and what the C library's exact printf prints.
+std::pair<std::string, std::string> FixedAndPrintf(double value, int decimals)
+{
+    char text[400];
+    char printed[400];
+    FormatFixed(text, sizeof(text), value, decimals);
+    std::snprintf(printed, sizeof(printed), "%.*f", decimals, value);
+    return {text, printed};
+}
+
+// The exact binary value decides: 0.0625 is a true tie, 2.675 lies below its decimal text.
+// Small negatives keep their sign, and a carry can add an integer digit.
+TEST(ValueTextFormatFixed, RoundsTheExactValueHalfToEven)
+{
+    const struct
+    {
+        double value;
+        int decimals;
+        const char* text;
+    } cases[] = {
+        {0.0625, 3, "0.062"},    {0.1875, 3, "0.188"},
+        {2.675, 2, "2.67"},      {1.5, 0, "2"},
+        {2.5, 0, "2"},           {0.0005, 3, "0.001"},
+        {0.0004999, 3, "0.000"}, {-0.0004, 3, "-0.000"},
+        {-0.0, 3, "-0.000"},     {0.0, 0, "0"},
+        {9.9996, 3, "10.000"},   {999.9999, 3, "1000.000"},
+        {1e-300, 3, "0.000"},    {123456789.0, 2, "123456789.00"},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(FixedAndPrintf(c.value, c.decimals).first, c.text)
+            << c.value << " to " << c.decimals;
+    }
+}
+
+TEST(ValueTextFormatFixed, AgreesWithAnExactPrintf)
+{
+    std::mt19937_64 random(20261215);
+    std::uniform_int_distribution<int> exponents(-30, 40);
+    for (int i = 0; i < 20000; ++i)
+    {
+        // Mostly values near the decimals, where rounding happens; now and then any double.
+        uint64_t bits = random();
+        double value = 0;
+        std::memcpy(&value, &bits, sizeof(value));
+        if (i % 4 != 0)
+        {
+            value = std::ldexp(static_cast<double>(bits >> 11) / 9007199254740992.0,
+                               exponents(random)) *
+                    (bits & 1 ? -1 : 1);
+        }
+        if (value != value || value - value != 0)
+        {
+            continue;
+        }
+        const float narrow = static_cast<float>(value);
+        for (int decimals : {0, 3, 20})
+        {
+            const auto texts = FixedAndPrintf(value, decimals);
+            ASSERT_EQ(texts.first, texts.second) << decimals;
+        }
+        const auto narrowTexts = FixedAndPrintf(narrow, 3);
+        ASSERT_EQ(narrowTexts.first, narrowTexts.second);
     }
 }
 

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "parameters/Parameter.h"
+
+// A one-byte boolean variable of the creator.
+class HWPROBE_API BoolParameter : public Parameter
+{
+public:
+    BoolParameter(bool* value, bool standalone);
+
+    ParameterType GetType() override { return ParameterType::Bool; }
+    void SetValuePointer(void* pointer) override { Bind(pointer); }
+    void* GetValuePointer() override { return Bound<void>(); }
+    void CopyValueFrom(Parameter* source) override
+    {
+        CopyThrough(source, &Parameter::GetBool, &Parameter::SetBool);
+    }
+    void GetBool(bool* out) override { GetBound(out); }
+    void SetBool(bool proposed) override { SetBound(&ParameterObserver::ValidateBool, proposed); }
+    // The stored byte in decimal: "1" for true, "0" for false.
+    void ToString(vek::BasicString& out) override;
+    // Archives are served by the archive work; nothing can hand one in yet.
+    void Serialize(Archive*, unsigned) override {}
+    void SerializeVersioned(Archive*) override {}
+    bool IsStandalone() override { return IsUnboundOrStandalone(); }
+};

@@ -1,0 +1,6 @@
+#include "parameters/RGBColorParameter.h"
+
+RGBColorParameter::RGBColorParameter(RGBColorValue* value, bool standalone) : Parameter(standalone)
+{
+    Bind(value);
+}

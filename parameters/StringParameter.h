@@ -1,0 +1,24 @@
+#pragma once
+
+#include "parameters/Parameter.h"
+
+// A text variable of the creator.
+class HWPROBE_API StringParameter : public Parameter
+{
+public:
+    StringParameter(vek::BasicString* value, bool standalone);
+
+    ParameterType GetType() override { return ParameterType::String; }
+    void SetValuePointer(void* pointer) override { Bind(pointer); }
+    void* GetValuePointer() override { return Bound<void>(); }
+    void CopyValueFrom(Parameter* source) override;
+    void GetString(vek::BasicString& out) override;
+    // A null text proposes nothing and is ignored.
+    void SetString(const char* proposed) override;
+    // The text itself.
+    void ToString(vek::BasicString& out) override;
+    // Archives are served by the archive work; nothing can hand one in yet.
+    void Serialize(Archive*, unsigned) override {}
+    void SerializeVersioned(Archive*) override {}
+    bool IsStandalone() override { return IsUnboundOrStandalone(); }
+};
