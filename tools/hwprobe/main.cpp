@@ -5,6 +5,7 @@
 #include "detection/IApplication.h"
 #include "platform/Terminal.h"
 #include "results/ResultDatabase.h"
+#include "tools/hwprobe/ParametersView.h"
 #include "tools/hwprobe/ResultsJson.h"
 
 #include <CLI/CLI.hpp>
@@ -81,12 +82,18 @@ int Detect(const std::string& logPath, bool json)
     }
     if (json)
     {
-        const std::string text = ResultsAsJson(results);
+        const std::string text = ResultsAsJson(results, application->GetParameterList());
         std::fwrite(text.data(), 1, text.size(), stdout);
         return 0;
     }
     const vek::BasicString output = application->Output();
     std::fwrite(output.data(), 1, output.size(), stdout);
+    const std::string configuration = ParametersAsText(application->GetParameterList());
+    if (!configuration.empty())
+    {
+        std::printf("\nConfiguration:\n");
+        std::fwrite(configuration.data(), 1, configuration.size(), stdout);
+    }
     return 0;
 }
 
@@ -128,7 +135,9 @@ int main(int argc, char** argv)
     CLI::App* detect = app.add_subcommand("detect", "Run a detection and print its results");
     detect->add_option("--log", logPath, "Write the detection log to FILE")->type_name("FILE");
     bool json = false;
-    detect->add_flag("--json", json, "Print the results as one JSON object of key: [values]");
+    detect->add_flag("--json", json,
+                     "Print the results as one JSON object of key: [values], and the gathered "
+                     "configuration as its member \"parameters\"");
 
     CLI::App* plugins = app.add_subcommand("plugins", "List the plug-ins found beside the program");
 
