@@ -3,14 +3,17 @@
 
 #include "detection/DetectionFailedException.h"
 #include "detection/IApplication.h"
+#include "parameters/ParameterList.h"
 #include "platform/Terminal.h"
 #include "results/ResultDatabase.h"
 #include "tools/hwprobe/ParametersView.h"
 #include "tools/hwprobe/ResultsJson.h"
+#include "tools/hwprobe/ResultsReport.h"
 
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <map>
 #include <string>
 
 namespace
@@ -53,10 +56,24 @@ public:
     }
 };
 
-int Detect(const std::string& logPath, bool json)
+void Print(const std::string& text)
 {
-    // The command's own database, so that the JSON form can walk every value (a value may
-    // hold the tabs and line feeds that separate the dump's fields).
+    std::fwrite(text.data(), 1, text.size(), stdout);
+}
+
+// What `hwprobe detect` prints.
+enum class DetectFormat
+{
+    Report, // the results as a tree, then the configuration
+    Tsv,    // one key, tab, value line per result value
+    Json,   // one object of key: [values], with the configuration as "parameters"
+    None    // nothing (--quiet)
+};
+
+int Detect(const std::string& logPath, DetectFormat format)
+{
+    // The command's own database, so that every form can walk every value (a value may hold
+    // the tabs and line feeds that separate the dump's fields).
     Detection::ResultDatabase results;
     ApplicationHandle application;
     application->SetResultDatabase(&results);
@@ -65,7 +82,7 @@ int Detect(const std::string& logPath, bool json)
         application->UseDefaultLogOutput(logPath.c_str());
     }
     ProgressObserver progress;
-    if (platform::IsStandardErrorTerminal())
+    if (format != DetectFormat::None && platform::IsStandardErrorTerminal())
     {
         application->AddTestObserver(&progress);
     }
@@ -80,19 +97,27 @@ int Detect(const std::string& logPath, bool json)
         std::fprintf(stderr, "hwprobe: detection failed: %s\n", failure.GetErrorMsg());
         return ExitFailure;
     }
-    if (json)
+    ParameterList* configuration = application->GetParameterList();
+    switch (format)
     {
-        const std::string text = ResultsAsJson(results, application->GetParameterList());
-        std::fwrite(text.data(), 1, text.size(), stdout);
-        return 0;
+    case DetectFormat::Report:
+        Print(ResultsAsReport(results));
+        if (configuration->GetCount() > 0)
+        {
+            Print("\nConfiguration:\n" + ParametersAsText(configuration));
+        }
+        break;
+    case DetectFormat::Tsv:
+    {
+        const vek::BasicString output = application->Output();
+        std::fwrite(output.data(), 1, output.size(), stdout);
+        break;
     }
-    const vek::BasicString output = application->Output();
-    std::fwrite(output.data(), 1, output.size(), stdout);
-    const std::string configuration = ParametersAsText(application->GetParameterList());
-    if (!configuration.empty())
-    {
-        std::printf("\nConfiguration:\n");
-        std::fwrite(configuration.data(), 1, configuration.size(), stdout);
+    case DetectFormat::Json:
+        Print(ResultsAsJson(results, configuration));
+        break;
+    case DetectFormat::None:
+        break;
     }
     return 0;
 }
@@ -134,10 +159,20 @@ int main(int argc, char** argv)
     std::string logPath;
     CLI::App* detect = app.add_subcommand("detect", "Run a detection and print its results");
     detect->add_option("--log", logPath, "Write the detection log to FILE")->type_name("FILE");
-    bool json = false;
-    detect->add_flag("--json", json,
-                     "Print the results as one JSON object of key: [values], and the gathered "
-                     "configuration as its member \"parameters\"");
+    std::string format = "report";
+    detect
+        ->add_option("--format", format,
+                     "report: the results as a tree, then the configuration (the default); tsv: "
+                     "one key, tab, value line per result; json: one object of key: [values] "
+                     "with the configuration as its member \"parameters\"")
+        ->check(CLI::IsMember({"report", "tsv", "json"}))
+        ->type_name("FORMAT");
+    const auto json = detect->add_flag_callback(
+        "--json", [&format] { format = "json"; }, "Same as --format json");
+    const auto quiet = detect->add_flag_callback(
+        "--quiet", [&format] { format.clear(); }, "Print nothing but errors");
+    quiet->excludes(json);
+    quiet->excludes("--format");
 
     CLI::App* plugins = app.add_subcommand("plugins", "List the plug-ins found beside the program");
 
@@ -162,7 +197,11 @@ int main(int argc, char** argv)
     }
     if (detect->parsed())
     {
-        return Detect(logPath, json);
+        const std::map<std::string, DetectFormat> formats = {{"report", DetectFormat::Report},
+                                                             {"tsv", DetectFormat::Tsv},
+                                                             {"json", DetectFormat::Json},
+                                                             {"", DetectFormat::None}};
+        return Detect(logPath, formats.at(format));
     }
     if (plugins->parsed())
     {
