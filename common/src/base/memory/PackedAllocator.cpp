@@ -65,8 +65,9 @@ PackedAllocatorPage* PackedAllocator::PageFor(uint32_t need, uint32_t size)
     {
         return PackedAllocatorPage::Of(freePages.LowerBound(need));
     }
-    const uint32_t offset = PackedAllocatorPage::BlockAreaOffset;
-    const uint32_t count = std::max(4u, (need + offset - 1) / PageSize + 1);
+    // In 64 bits: near 4 GB the sum does not fit 32, and the page manager refuses such a run.
+    const uint64_t span = uint64_t(need) + PackedAllocatorPage::BlockAreaOffset - 1;
+    const uint32_t count = static_cast<uint32_t>(std::max<uint64_t>(4, span / PageSize + 1));
     void* memory = pages->AllocatePages(this, count);
     if (memory == nullptr)
     {
