@@ -176,6 +176,34 @@ TEST_F(PageManagerTest, RefusesWhatTheLimitDoesNotAllow)
     EXPECT_EQ(nullptr, pages.AllocatePages(&owner, 0x100000));
 }
 
+// A 64-bit process may commit more than 4 GB: the count and the limit are not taken modulo
+// 4 GB. Seventeen regions of the largest run (0xFFF0000 bytes each) pass 4 GB.
+TEST_F(PageManagerTest, CountsAndLimitsCommittedMemoryBeyondFourGigabytes)
+{
+    if (sizeof(void*) == 4)
+    {
+        GTEST_SKIP() << "a 32-bit process cannot commit 4 GB";
+    }
+    const uint32_t run = 0xFFEF;
+    const uintptr_t region = 0xFFF0000;
+    const int regions = 17;
+    pages.SetMaxReserved(regions * region);
+    std::vector<void*> runs;
+    for (int i = 0; i < regions; ++i)
+    {
+        runs.push_back(pages.AllocatePages(&owner, run));
+        ASSERT_NE(nullptr, runs.back()) << i;
+    }
+    EXPECT_EQ(regions * region, pages.ReservedBytes());
+    EXPECT_EQ(nullptr, pages.AllocatePages(&owner, run));
+    for (void* taken : runs)
+    {
+        pages.FreePages(&owner, taken, run);
+    }
+    // The oldest region stays; the others are too large to be kept as spares.
+    EXPECT_EQ(region, pages.ReservedBytes());
+}
+
 TEST(PageManagerRegistry, ReusesFreedEntriesAndGrowsByEight)
 {
     PageManager pages;

@@ -70,7 +70,7 @@ struct PageManager::Spare
 };
 
 PageManager::PageManager()
-    : initialSize(RegionGranularity), maxReserved(0xFFFFFFFFu), growSize(RegionGranularity),
+    : initialSize(RegionGranularity), maxReserved(UINTPTR_MAX), growSize(RegionGranularity),
       reservedBytes(0), base(0), limit(0), registryCount(0), registry(nullptr), pagesReserved(0),
       pagesInUse(0), runs(0), peakPagesReserved(0), peakPagesInUse(0), peakRuns(0), nextSequence(0),
       spares(nullptr), spareBytes(0), spareLimit(DefaultSpareLimit)
@@ -129,7 +129,8 @@ MetaPage* PageManager::CreateRegion(uint32_t count)
     }
     const uint32_t needed = count * PageSize;
     uint32_t size = std::max(reservedBytes != 0 ? growSize : initialSize, needed);
-    size = std::min(size, maxReserved > reservedBytes ? maxReserved - reservedBytes : 0u);
+    const uintptr_t room = maxReserved > reservedBytes ? maxReserved - reservedBytes : 0;
+    size = static_cast<uint32_t>(std::min<uintptr_t>(size, room));
     size = (size + RegionGranularity - 1) & ~(RegionGranularity - 1);
     if (size < needed)
     {
@@ -196,7 +197,7 @@ void* PageManager::CommitRegion(uint32_t size)
     }
     // Spares count toward the limit on committed memory: they make room for a fresh region.
     // (Rounding to whole regions may take `size` a little past the limit.)
-    const uint32_t room = maxReserved - reservedBytes;
+    const uintptr_t room = maxReserved - reservedBytes;
     ReleaseSpares(room > size ? room - size : 0);
     return PageManagerNative::Get()->CommitRegion(size);
 }
@@ -219,7 +220,7 @@ void PageManager::ReleaseRegion(void* memory, uint32_t size, bool mayKeep)
     PageManagerNative::Get()->ReleaseRegion(memory, size);
 }
 
-void PageManager::ReleaseSpares(uint32_t keep)
+void PageManager::ReleaseSpares(uintptr_t keep)
 {
     while (spares != nullptr && spareBytes > keep)
     {
@@ -400,7 +401,7 @@ void* PageManager::GetRunStart(const void* address) const
         PageMap::RunStartOf(pageMap.Lookup(reinterpret_cast<uintptr_t>(address))) + base);
 }
 
-void PageManager::SetMaxReserved(uint32_t bytes)
+void PageManager::SetMaxReserved(uintptr_t bytes)
 {
     platform::ScopedLock hold(lock);
     maxReserved = bytes;
