@@ -61,6 +61,19 @@ TEST(AllocOrThrow, ThrowsForSizesNearFourGigabytesFromTheGeneralAllocator)
     EXPECT_FALSE(capture.boxes.empty());
 }
 
+// Zero bytes are served as one, so that null still means "the old block is valid".
+TEST(HeapAllocator, ReallocToZeroBytesKeepsABlock)
+{
+    vek::HeapAllocator heap;
+    char* block = static_cast<char*>(heap.Malloc(16));
+    ASSERT_NE(nullptr, block);
+    block[0] = 'h';
+    char* resized = static_cast<char*>(heap.Realloc(block, 0));
+    ASSERT_NE(nullptr, resized);
+    EXPECT_EQ('h', resized[0]);
+    heap.Free(resized);
+}
+
 TEST(RuntimeException, KeepsAtMost4095Characters)
 {
     const std::string longText(5000, 'm');
