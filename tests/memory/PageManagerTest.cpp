@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
 #include <vector>
 
 namespace
@@ -221,6 +223,54 @@ TEST(PageManagerRegistry, ReusesFreedEntriesAndGrowsByEight)
     for (auto& o : owners)
     {
         pages.UnregisterAllocator(&o);
+    }
+}
+
+// Owner lookups take no lock, so they must stay safe while other allocators register and the
+// registry grows past its first eight entries.
+TEST(PageManagerRegistry, LookupsStaySafeWhileTheRegistryGrows)
+{
+    // Enough to grow the registry to its 255 entries, eight at a time.
+    std::vector<vek::HeapAllocator> others(254);
+    for (int round = 0; round < 20; ++round)
+    {
+        PageManager pages;
+        vek::HeapAllocator owner;
+        pages.RegisterAllocator(&owner);
+        void* run = pages.AllocatePages(&owner, 1);
+        ASSERT_NE(nullptr, run);
+        std::atomic<bool> registering{true};
+        std::atomic<int> lookups{0};
+        std::atomic<int> wrong{0};
+        std::thread reader(
+            [&]
+            {
+                while (registering.load())
+                {
+                    if (pages.GetOwner(run) != &owner)
+                    {
+                        ++wrong;
+                    }
+                    ++lookups;
+                }
+            });
+        while (lookups.load() == 0)
+        {
+            std::this_thread::yield();
+        }
+        for (vek::HeapAllocator& other : others)
+        {
+            pages.RegisterAllocator(&other);
+        }
+        registering.store(false);
+        reader.join();
+        EXPECT_EQ(0, wrong.load()) << "round " << round;
+        pages.FreePages(&owner, run, 1);
+        for (vek::HeapAllocator& other : others)
+        {
+            pages.UnregisterAllocator(&other);
+        }
+        pages.UnregisterAllocator(&owner);
     }
 }
 

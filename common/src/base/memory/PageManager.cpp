@@ -331,7 +331,8 @@ void PageManager::FreePages(Allocator* owner, void* pointer, uint32_t count)
 void PageManager::RegisterAllocator(Allocator* allocator)
 {
     platform::ScopedLock hold(lock);
-    for (unsigned int i = 0; i < registryCount; ++i)
+    const unsigned int count = registryCount.load(std::memory_order_relaxed);
+    for (unsigned int i = 0; i < count; ++i)
     {
         if (registry[i] == nullptr)
         {
@@ -339,28 +340,29 @@ void PageManager::RegisterAllocator(Allocator* allocator)
             return;
         }
     }
-    const unsigned int grown = std::min(registryCount + 8u, 255u);
-    if (grown == registryCount)
+    if (count == MaxAllocators)
     {
         throw MemoryException("There is not enough memory!");
     }
-    Allocator** larger = static_cast<Allocator**>(
-        Bookkeeping()->Realloc(registry, static_cast<uint32_t>(grown * sizeof(Allocator*))));
-    if (larger == nullptr)
+    if (registry == nullptr)
     {
-        throw MemoryException("There is not enough memory!");
+        // All entries at once: GetOwner reads the array without the lock, so it must never
+        // move or be freed while the manager lives.
+        registry = static_cast<Allocator**>(
+            AllocOrThrow(Bookkeeping(), static_cast<uint32_t>(MaxAllocators * sizeof(Allocator*))));
+        std::fill(registry, registry + MaxAllocators, nullptr);
     }
-    std::fill(larger + registryCount, larger + grown, nullptr);
-    registry = larger;
-    registry[registryCount] = allocator;
-    registryCount = static_cast<uint8_t>(grown);
+    const unsigned int grown = std::min(count + 8u, MaxAllocators);
+    registry[count] = allocator;
+    registryCount.store(static_cast<uint8_t>(grown), std::memory_order_release);
 }
 
 void PageManager::UnregisterAllocator(Allocator* allocator)
 {
     platform::ScopedLock hold(lock);
+    const unsigned int count = registryCount.load(std::memory_order_relaxed);
     bool anyLeft = false;
-    for (unsigned int i = 0; i < registryCount; ++i)
+    for (unsigned int i = 0; i < count; ++i)
     {
         if (registry[i] == allocator)
         {
@@ -370,15 +372,14 @@ void PageManager::UnregisterAllocator(Allocator* allocator)
     }
     if (!anyLeft)
     {
-        Bookkeeping()->Free(registry);
-        registry = nullptr;
-        registryCount = 0;
+        registryCount.store(0, std::memory_order_release);
     }
 }
 
 unsigned int PageManager::FindAllocatorIndex(Allocator* allocator) const
 {
-    for (unsigned int i = 0; allocator != nullptr && i < registryCount; ++i)
+    const unsigned int count = registryCount.load(std::memory_order_acquire);
+    for (unsigned int i = 0; allocator != nullptr && i < count; ++i)
     {
         if (registry[i] == allocator)
         {
@@ -392,7 +393,7 @@ Allocator* PageManager::GetOwner(const void* address) const
 {
     const unsigned int index =
         PageMap::OwnerOf(pageMap.Lookup(reinterpret_cast<uintptr_t>(address)));
-    return index < registryCount ? registry[index] : nullptr;
+    return index < registryCount.load(std::memory_order_acquire) ? registry[index] : nullptr;
 }
 
 void* PageManager::GetRunStart(const void* address) const

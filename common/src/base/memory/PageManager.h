@@ -4,6 +4,7 @@
 #include "common/src/base/memory/PageMap.h"
 #include "platform/RecursiveLock.h"
 
+#include <atomic>
 #include <cstdint>
 
 namespace vek
@@ -25,6 +26,7 @@ public:
     // Memory of emptied regions kept committed for reuse, so that a working set that swings
     // back and forth above the first region does not commit and release memory each time.
     static constexpr uint32_t DefaultSpareLimit = 0x400000;
+    static constexpr unsigned int MaxAllocators = 255;
     static constexpr unsigned int NoIndex = 255;
 
     // The process-wide page manager, created on first use; null after teardown.
@@ -87,7 +89,9 @@ private:
     uintptr_t reservedBytes;
     uintptr_t base;
     uintptr_t limit;
-    uint8_t registryCount;
+    // Entries in use, read by the lock-free lookups; the array behind it holds all 255
+    // entries from the first registration on and never moves until destruction.
+    std::atomic<uint8_t> registryCount;
     Allocator** registry;
     AvlTree partialByEnd;
     AvlTree partialByAge;
