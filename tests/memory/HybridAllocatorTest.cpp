@@ -107,6 +107,29 @@ TEST_F(HybridAllocatorTest, SizesNearFourGigabytesFailLikeExhaustion)
     EXPECT_EQ(0u, pages.PagesInUse());
 }
 
+// A block kept in place by a shrinking Realloc still counts as requested what freeing it takes
+// away, so the counters come back to zero instead of wrapping.
+TEST_F(HybridAllocatorTest, AKeptBlockIsCountedAsFreeingItUncounts)
+{
+    void* small = hybrid.Malloc(100);
+    void* large = hybrid.Malloc(1000);
+    ASSERT_EQ(small, hybrid.Realloc(small, 60));
+    ASSERT_EQ(large, hybrid.Realloc(large, 600));
+    hybrid.Free(small);
+    hybrid.Free(large);
+    const vek::AllocatorStatistics* counts[] = {&pool.TotalStatistics(), &pool.ClassStatistics(6),
+                                                &packed.Statistics()};
+    for (const vek::AllocatorStatistics* statistics : counts)
+    {
+        EXPECT_EQ(0u, statistics->reqSize);
+        EXPECT_EQ(0u, statistics->usedSize);
+        EXPECT_EQ(statistics->peakUsedSize, statistics->peakReqSize);
+    }
+    // The next block does not push the peak to the wrapped value.
+    hybrid.Free(hybrid.Malloc(100));
+    EXPECT_EQ(112u, pool.TotalStatistics().peakReqSize);
+}
+
 TEST_F(HybridAllocatorTest, RandomWorkloadAcrossBothParts)
 {
     RunRandomWorkload(

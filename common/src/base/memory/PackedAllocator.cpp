@@ -208,7 +208,8 @@ void* PackedAllocator::Realloc(void* p, uint32_t size)
     const uint32_t rounded = size > 0xFFFFFFF0u ? 0xFFFFFFFFu : RoundUp16(size);
     if (rounded <= current && (rounded <= 32 || rounded >= current / 2))
     {
-        stats.AdjustRequested(size - current);
+        // The kept block still counts as requested the size that Free takes away again, or
+        // reqSize would wrap below zero when it is freed.
         return p;
     }
     void* moved = Malloc(rounded);
