@@ -330,23 +330,26 @@ void PackedAllocator::DumpPage(PackedAllocatorPage* page, uint32_t flags, Debugg
     bool consistent = true;
     while (at < end)
     {
-        if (range != nullptr && range->value == at)
+        if (range != nullptr)
         {
+            const uintptr_t start = range->value;
             const uintptr_t length = FreeSpaceMap::RangeLength(range);
-            if (length == 0 || at + length > end)
+            if (start < area || start >= end || length > end - start)
+            {
+                return; // a free range outside the block area stops the dump
+            }
+            if (start == at && length != 0)
+            {
+                freeBytes += length;
+                at += length;
+                range = ranges.NextNode(range);
+                continue;
+            }
+            if (start <= at)
             {
                 consistent = false;
                 break;
             }
-            freeBytes += length;
-            at += length;
-            range = ranges.NextNode(range);
-            continue;
-        }
-        if (range != nullptr && (range->value < at || range->value < area || range->value >= end))
-        {
-            consistent = false;
-            break;
         }
         PackedBlockHeader* block = reinterpret_cast<PackedBlockHeader*>(at);
         const uintptr_t length = uintptr_t(block->size) + HeaderSize;
