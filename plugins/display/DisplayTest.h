@@ -5,8 +5,9 @@
 namespace Display
 {
 
-// Surveys the display adapters by handing the database to the adapterscan library that lies
-// beside this module.
+// Surveys the display adapters: on Linux the PCI display controllers and DRM connectors of
+// /sys; on Windows the Direct3D 9 adapters through the adapterscan library that lies beside
+// this module.
 class DisplayTest : public Detection::ITest
 {
 public:

@@ -2,6 +2,7 @@
 // each tree's whole output is compared with the keys and values expected of it.
 
 #include "plugins/common/SourceTree.h"
+#include "plugins/display/LinuxDisplaySurvey.h"
 #include "plugins/system/LinuxSystemSurvey.h"
 #include "results/ResultDatabase.h"
 
@@ -29,11 +30,12 @@ std::string Dump(const Detection::ResultDatabase& db)
     return std::string(dump.data(), dump.size());
 }
 
-// desktop: eight cores with two threads each, a base frequency from intel_pstate.
-// laptop: os-release in /usr/lib without a version; the base frequency from ACPI.
-// server: a two-socket VM with 512 GiB, no caches listed.
-// armboard: arm64 with 16 KiB pages.
-// broken: malformed and unreadable files.
+// desktop: two GPUs (integrated without monitors, discrete with two), pci.ids in misc/.
+// laptop: an APU with its panel and a monitor; an old pci.ids in hwdata/; os-release in
+//         /usr/lib without a version; the base frequency from ACPI.
+// server: a two-socket VM with 512 GiB, a VGA without driver, no DRM, no caches listed.
+// armboard: arm64 with 16 KiB pages; its display engine is no PCI device.
+// broken: malformed and unreadable files, bad EDIDs, names that are no connectors.
 // missing: a root with nothing below it.
 class FixtureTreeTest : public ::testing::TestWithParam<std::string>
 {
@@ -49,6 +51,13 @@ TEST_P(FixtureTreeTest, SystemProbeWritesTheExpectedKeys)
     Detection::ResultDatabase db;
     SystemProbe::SurveyLinuxSystem(Tree(), &db);
     EXPECT_EQ(ExpectedDump(GetParam(), "system"), Dump(db));
+}
+
+TEST_P(FixtureTreeTest, DisplayProbeWritesTheExpectedKeys)
+{
+    Detection::ResultDatabase db;
+    Display::SurveyLinuxDisplay(Tree(), &db);
+    EXPECT_EQ(ExpectedDump(GetParam(), "display"), Dump(db));
 }
 
 INSTANTIATE_TEST_SUITE_P(Machines, FixtureTreeTest,
