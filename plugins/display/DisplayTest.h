@@ -5,9 +5,9 @@
 namespace Display
 {
 
-// Surveys the display adapters: on Linux the PCI display controllers and DRM connectors of
-// /sys; on Windows the Direct3D 9 adapters through the adapterscan library that lies beside
-// this module.
+// Surveys the display adapters and their outputs: from /sys on Linux; on Windows from the
+// display devices, and the Direct3D 9 adapters through the adapterscan library that lies
+// beside this module.
 class DisplayTest : public Detection::ITest
 {
 public:

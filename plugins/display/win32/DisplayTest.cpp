@@ -4,6 +4,7 @@
 #include "detection/DetectionFailedException.h"
 #include "platform/Module.h"
 #include "platform/ProgramPath.h"
+#include "plugins/display/win32/DisplayDeviceSurvey.h"
 
 #include <string>
 
@@ -42,6 +43,7 @@ public:
 
 void DisplayTest::Run(Detection::IResultDatabase* database)
 {
+    SurveyDisplayDevices(database);
     const std::string path = AdapterScanPath();
     LoadedModule survey(platform::LoadModule(path.c_str()));
     if (survey.handle == nullptr)
