@@ -5,7 +5,8 @@
 namespace Display
 {
 
-// Surveys the display adapters by handing the database to the adapterscan library that lies
+// Surveys the display adapters and their outputs: from /sys on Linux; on Windows from the
+// display devices, and the Direct3D 9 adapters through the adapterscan library that lies
 // beside this module.
 class DisplayTest : public Detection::ITest
 {

@@ -1,0 +1,35 @@
+#include "plugins/common/ProbeDescriptor.h"
+
+namespace Probes
+{
+
+ProbeDescriptor::ProbeDescriptor(const char* name, int32_t id, int version, Detection::ITest& test)
+    : name(name), id(id), version(version), test(test)
+{
+}
+
+PluginManagerAPI::IPluginObject* ProbeDescriptor::CreateInstance()
+{
+    return &test;
+}
+
+void ProbeDescriptor::ReleaseInstance(PluginManagerAPI::IPluginObject*) {}
+
+void ProbeDescriptor::Release() {}
+
+const char* ProbeDescriptor::GetName()
+{
+    return name;
+}
+
+PluginManagerAPI::PluginID ProbeDescriptor::GetPluginID()
+{
+    return PluginManagerAPI::PluginID(id);
+}
+
+int ProbeDescriptor::GetVersion()
+{
+    return version;
+}
+
+} // namespace Probes

@@ -1,0 +1,9 @@
+#include "platform/Export.h"
+#include "plugins/common/ProbeModule.h"
+#include "plugins/display/DisplayTest.h"
+
+// The plug-in's identifier spells "DISP"; version 2 surveys Linux as well.
+HWPROBE_C_EXPORT PluginManagerAPI::IPluginDLL* GetPluginManagerAPIInterface()
+{
+    return Probes::OneProbeModule<Display::DisplayTest>("Display adapters", 0x44495350, 2);
+}
