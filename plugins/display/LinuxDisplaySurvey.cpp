@@ -19,8 +19,9 @@ namespace
 using Detection::IResultDatabase;
 using Probes::SourceTree;
 
-const std::string pciDirectory = "sys/bus/pci/devices/";
-const std::string drmDirectory = "sys/class/drm/";
+// Text constants, not strings: the module runs no code when it is loaded.
+const char pciDirectory[] = "sys/bus/pci/devices/";
+const char drmDirectory[] = "sys/class/drm/";
 const uint64_t displayControllerClass = 0x03;
 
 std::optional<uint64_t> NumberFile(const SourceTree& tree, const std::string& path)

@@ -17,7 +17,8 @@ namespace
 using Probes::FieldValue;
 using Probes::ParseNumber;
 
-const std::string cpuDirectory = "sys/devices/system/cpu/";
+// Text constants, not strings: the module runs no code when it is loaded.
+const char cpuDirectory[] = "sys/devices/system/cpu/";
 
 // The ARM implementer codes of the "CPU implementer" line.
 const std::pair<uint64_t, const char*> armImplementers[] = {
@@ -124,7 +125,7 @@ std::optional<std::vector<unsigned int>> ParseCpuList(std::string_view text)
 void SurveyCores(const Probes::SourceTree& tree, const std::string& cpuinfo,
                  Detection::IResultDatabase* db)
 {
-    const auto onlineText = tree.Read(cpuDirectory + "online");
+    const auto onlineText = tree.Read(std::string(cpuDirectory) + "online");
     const auto online = onlineText ? ParseCpuList(*onlineText) : std::nullopt;
     if (!online || online->empty())
     {
@@ -147,7 +148,8 @@ void SurveyCores(const Probes::SourceTree& tree, const std::string& cpuinfo,
     std::set<std::string> packages;
     for (unsigned int cpu : *online)
     {
-        const std::string topology = cpuDirectory + "cpu" + std::to_string(cpu) + "/topology/";
+        const std::string topology =
+            std::string(cpuDirectory) + "cpu" + std::to_string(cpu) + "/topology/";
         const auto siblings = tree.Read(topology + "thread_siblings_list");
         const auto package = tree.Read(topology + "physical_package_id");
         if (!siblings || !package)
@@ -176,7 +178,7 @@ std::optional<uint64_t> ParseCacheSize(std::string_view text)
 void SurveyCaches(const Probes::SourceTree& tree, Detection::IResultDatabase* db)
 {
     // cpu0's caches: one of each level and type.
-    const std::string directory = cpuDirectory + "cpu0/cache/";
+    const std::string directory = std::string(cpuDirectory) + "cpu0/cache/";
     for (const std::string& index : tree.List(directory))
     {
         const std::string prefix = directory + index + "/";
@@ -196,13 +198,13 @@ void SurveyCaches(const Probes::SourceTree& tree, Detection::IResultDatabase* db
 void SurveyFrequency(const Probes::SourceTree& tree, Detection::IResultDatabase* db)
 {
     // intel_pstate states it in kHz; ACPI's collaborative control as its nominal MHz.
-    const auto text = tree.Read(cpuDirectory + "cpu0/cpufreq/base_frequency");
+    const auto text = tree.Read(std::string(cpuDirectory) + "cpu0/cpufreq/base_frequency");
     if (const auto kilohertz = text ? ParseNumber(Probes::Trim(*text)) : std::nullopt)
     {
         db->AddULong(ResultKeys::CpuFrequency, static_cast<uint32_t>(*kilohertz / 1000));
         return;
     }
-    const auto nominal = tree.Read(cpuDirectory + "cpu0/acpi_cppc/nominal_freq");
+    const auto nominal = tree.Read(std::string(cpuDirectory) + "cpu0/acpi_cppc/nominal_freq");
     if (const auto megahertz = nominal ? ParseNumber(Probes::Trim(*nominal)) : std::nullopt)
     {
         db->AddULong(ResultKeys::CpuFrequency, static_cast<uint32_t>(*megahertz));
