@@ -69,3 +69,25 @@ foreach(dir CLI nlohmann)
 endforeach()
 add_library(hwprobe_thirdparty INTERFACE)
 target_include_directories(hwprobe_thirdparty SYSTEM INTERFACE ${HWPROBE_THIRDPARTY_INCLUDE})
+
+# Where the command is installed with the bundled plug-ins and adapterscan beside it: the
+# framework looks for plug-ins in the program's own folder. On POSIX that folder is private
+# (lib/hwprobe) and bin/hwprobe links to the command; the modules find libhwprobe one level up.
+include(GNUInstallDirs)
+if(WIN32)
+    set(HWPROBE_INSTALL_PROGRAMDIR ${CMAKE_INSTALL_BINDIR})
+else()
+    set(HWPROBE_INSTALL_PROGRAMDIR ${CMAKE_INSTALL_LIBDIR}/hwprobe)
+endif()
+
+# hwprobe_install_beside_command(target...)
+function(hwprobe_install_beside_command)
+    foreach(target ${ARGN})
+        if(NOT WIN32)
+            set_target_properties(${target} PROPERTIES INSTALL_RPATH "$ORIGIN/..")
+        endif()
+        install(TARGETS ${target}
+                RUNTIME DESTINATION ${HWPROBE_INSTALL_PROGRAMDIR}
+                LIBRARY DESTINATION ${HWPROBE_INSTALL_PROGRAMDIR})
+    endforeach()
+endfunction()

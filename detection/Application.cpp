@@ -35,18 +35,11 @@ void Application::Fail(const Exception& failure)
     throw DetectionFailedException(failure.GetErrorMsg());
 }
 
-void Application::Run()
+template <class Work> void Application::RunPluginWork(Work work)
 {
     try
     {
-        logger.LogInfo(Category, "Clearing result database.");
-        resultDatabase->Clear();
-        logger.LogInfo(Category, "Running tests...");
-        testManager.RunTests(resultDatabase);
-        logger.LogInfo(Category, "Finished running tests.");
-        logger.LogInfo(Category, "Interpreting results...");
-        interpreterManager.InterpretResults(resultDatabase);
-        logger.LogInfo(Category, "Finished interpretation.");
+        work();
     }
     catch (const ResultDBException& failure)
     {
@@ -60,9 +53,26 @@ void Application::Run()
     }
 }
 
+void Application::Run()
+{
+    RunPluginWork(
+        [this]
+        {
+            logger.LogInfo(Category, "Clearing result database.");
+            resultDatabase->Clear();
+            logger.LogInfo(Category, "Running tests...");
+            testManager.RunTests(resultDatabase);
+            logger.LogInfo(Category, "Finished running tests.");
+            logger.LogInfo(Category, "Interpreting results...");
+            interpreterManager.InterpretResults(resultDatabase);
+            logger.LogInfo(Category, "Finished interpretation.");
+        });
+}
+
 void Application::Save()
 {
-    interpreterManager.SaveResults();
+    // Interpreters fail towards the host as they do while running.
+    RunPluginWork([this] { interpreterManager.SaveResults(); });
 }
 
 void Application::LoadTestDLLs()

@@ -44,6 +44,9 @@ protected:
 private:
     // Logs a failure and rethrows it to the host as DetectionFailedException.
     [[noreturn]] void Fail(const Exception& failure);
+    // Runs plug-in work (tests or interpreters) and translates its failures for the host, with
+    // a warning first for a result lookup that escaped the plug-in.
+    template <class Work> void RunPluginWork(Work work);
 
     IResultDatabase* resultDatabase;
     ResultDatabase builtInDatabase;

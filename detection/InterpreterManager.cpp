@@ -37,8 +37,8 @@ void InterpreterManager::LoadInterpreters()
 
 void InterpreterManager::InterpretResults(const IResultDatabase* database)
 {
-    // The lists the interpreters publish are not gathered yet: ParameterList cannot hold
-    // sub-lists so far.
+    // Published lists are numbered from 0 in publishing order, again on every run.
+    int published = 0;
     PluginManagerAPI::ScopedPluginIterator iterator(*this, CreateIterator());
     for (PluginManagerAPI::IPlugin* interpreter = iterator->First(); interpreter != nullptr;
          interpreter = iterator->Next())
@@ -50,6 +50,10 @@ void InterpreterManager::InterpretResults(const IResultDatabase* database)
             logger->LogInfo(Category, "Interpreter(ID=%d Name=%s Version=%d) ran with success.",
                             static_cast<int>(interpreter->GetPluginID().id), interpreter->GetName(),
                             interpreter->GetVersion());
+        }
+        if (ParameterList* list = instance.As<IInterpreter>()->GetParameterList())
+        {
+            parameterList->AddSubList(published++, list, nullptr, false, true);
         }
         instance.Release();
     }

@@ -15,10 +15,17 @@ namespace
 std::atomic<DebugOutputHandler> installedHandler{nullptr};
 std::atomic<void*> installedContext{nullptr};
 
-void WriteToConfiguredSink(const char* text)
+// The sink named by HWPROBE_DEBUG_OUTPUT, or null.
+const char* ConfiguredSink()
 {
     const char* target = std::getenv("HWPROBE_DEBUG_OUTPUT");
-    if (target == nullptr || *target == '\0')
+    return target != nullptr && *target != '\0' ? target : nullptr;
+}
+
+void WriteToConfiguredSink(const char* text)
+{
+    const char* target = ConfiguredSink();
+    if (target == nullptr)
     {
         return;
     }
@@ -50,6 +57,11 @@ void WriteDebugOutput(const char* text)
     {
         handler(text, installedContext.load());
     }
+}
+
+bool IsDebugOutputRequested()
+{
+    return ConfiguredSink() != nullptr;
 }
 
 void SetDebugOutputHandler(DebugOutputHandler handler, void* context)

@@ -12,6 +12,10 @@ using DebugOutputHandler = void (*)(const char* text, void* context);
 // handler installed by the host, if any.
 HWPROBE_API void WriteDebugOutput(const char* text);
 
+// Whether diagnostics were asked for: HWPROBE_DEBUG_OUTPUT names a sink. Texts that only
+// trace the library's own workings are written only then.
+HWPROBE_API bool IsDebugOutputRequested();
+
 // Installs a process-wide handler that receives every debugger-output text (null removes it).
 HWPROBE_API void SetDebugOutputHandler(DebugOutputHandler handler, void* context);
 

@@ -1,9 +1,10 @@
 #include "results/ValueText.h"
 
 #include <cassert>
-#include <cstdlib>
+#include <charconv>
 #include <cstring>
-#include <string>
+#include <limits>
+#include <system_error>
 
 namespace Detection
 {
@@ -277,6 +278,85 @@ int64_t ScanSigned(const char* text, size_t length, uint64_t max)
                                                        : static_cast<int64_t>(scanned.magnitude);
 }
 
+// Whether a number out of a type's range, digits in base 10 or 16 with an optional point and
+// then an exponent ("e": a power of ten, "p": a power of two), lies above 1: such a number is
+// either far above or far below it, so the position of its first significant digit decides.
+bool AboveOne(const char* at, const char* end, bool hex)
+{
+    const int base = hex ? 16 : 10;
+    int64_t lead = -1; // the power of `base` of the first significant digit
+    bool significant = false;
+    bool point = false;
+    for (; at < end && (*at == '.' || DigitValue(*at) < base); ++at)
+    {
+        if (*at == '.')
+        {
+            point = true;
+            continue;
+        }
+        significant = significant || *at != '0';
+        if (!point && significant)
+        {
+            ++lead;
+        }
+        else if (point && !significant)
+        {
+            --lead;
+        }
+    }
+    int64_t exponent = 0;
+    if (at < end && (*at == 'e' || *at == 'E' || *at == 'p' || *at == 'P'))
+    {
+        const uint64_t Limit = uint64_t(1) << 40;
+        const ScannedInteger scanned =
+            ScanInteger(at + 1, static_cast<size_t>(end - at - 1), false, Limit);
+        const int64_t magnitude =
+            static_cast<int64_t>(scanned.overflow ? Limit : scanned.magnitude);
+        exponent = scanned.negative ? -magnitude : magnitude;
+    }
+    return (hex ? 4 * lead : lead) + exponent >= 0;
+}
+
+// A real number with scanf's "%g" rules in the C locale, whatever locale the host has set:
+// the formatter writes a point, and so the point is read.
+template <typename Real> Real ScanReal(const char* text, size_t length)
+{
+    const char* at = text;
+    const char* end = text + length;
+    while (at < end && IsSpace(*at))
+    {
+        ++at;
+    }
+    bool negative = false;
+    if (at < end && (*at == '+' || *at == '-'))
+    {
+        negative = *at == '-';
+        ++at;
+    }
+    if (at < end && (*at == '+' || *at == '-'))
+    {
+        return 0; // a second sign: no number
+    }
+    std::chars_format format = std::chars_format::general;
+    const bool hexDigitFollows =
+        end - at > 2 &&
+        (DigitValue(at[2]) < 16 || (at[2] == '.' && end - at > 3 && DigitValue(at[3]) < 16));
+    if (hexDigitFollows && at[0] == '0' && (at[1] == 'x' || at[1] == 'X'))
+    {
+        format = std::chars_format::hex;
+        at += 2;
+    }
+    Real value = 0;
+    const std::from_chars_result read = std::from_chars(at, end, value, format);
+    if (read.ec == std::errc::result_out_of_range)
+    {
+        value = AboveOne(at, read.ptr, format == std::chars_format::hex)
+                    ? std::numeric_limits<Real>::infinity()
+                    : 0;
+    }
+    return negative ? -value : value;
+}
+
 } // namespace
 
 void FormatUnsigned(char* text, size_t size, uint64_t value)
@@ -527,13 +607,12 @@ int64_t ScanSigned64(const char* text, size_t length)
 
 float ScanFloat(const char* text, size_t length)
 {
-    // strtof needs a terminated text; the copy keeps it from reading past `length`.
-    return std::strtof(std::string(text, length).c_str(), nullptr);
+    return ScanReal<float>(text, length);
 }
 
 double ScanDouble(const char* text, size_t length)
 {
-    return std::strtod(std::string(text, length).c_str(), nullptr);
+    return ScanReal<double>(text, length);
 }
 
 } // namespace ValueText

@@ -8,7 +8,7 @@ namespace Detection
 
 // The text forms of typed result values. A stored value is read by plug-ins built for either
 // target, so these conversions depend neither on the width of `long` nor on the C runtime's
-// printf and scanf.
+// printf and scanf, nor on the locale a host has set: real numbers always have a point.
 namespace ValueText
 {
 

@@ -3,6 +3,7 @@
 #include "common/src/base/memory/FrameworkObject.h"
 #include "common/src/base/memory/HeapAllocator.h"
 #include "common/src/base/memory/MemoryException.h"
+#include "tests/base/ReportCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -41,6 +42,36 @@ TEST(AllocOrThrow, ContainersThrowWhenTheirAllocatorIsEmpty)
     vek::ContainerAllocatorGeneralAlloc<char> allocator(&empty);
     vek::BasicString text(allocator);
     EXPECT_THROW(text.assign(100, 'x'), vek::MemoryException);
+}
+
+// The general allocator refuses a size near 4 GB with the exhaustion warning, so the paths that
+// throw on exhaustion throw.
+TEST(AllocOrThrow, ThrowsForSizesNearFourGigabytesFromTheGeneralAllocator)
+{
+    ReportCapture capture;
+    const uint32_t size = 0xFFFFFF80u;
+    EXPECT_THROW(vek::AllocOrThrow(vek::GetAllocator(vek::AllocatorGeneral), size),
+                 vek::MemoryException);
+    vek::BasicString text;
+    // A 32-bit string refuses such a length itself, before asking its allocator.
+    if (size - 1 <= text.max_size())
+    {
+        EXPECT_THROW(text.reserve(size - 1), vek::MemoryException);
+    }
+    EXPECT_FALSE(capture.boxes.empty());
+}
+
+// Zero bytes are served as one, so that null still means "the old block is valid".
+TEST(HeapAllocator, ReallocToZeroBytesKeepsABlock)
+{
+    vek::HeapAllocator heap;
+    char* block = static_cast<char*>(heap.Malloc(16));
+    ASSERT_NE(nullptr, block);
+    block[0] = 'h';
+    char* resized = static_cast<char*>(heap.Realloc(block, 0));
+    ASSERT_NE(nullptr, resized);
+    EXPECT_EQ('h', resized[0]);
+    heap.Free(resized);
 }
 
 TEST(RuntimeException, KeepsAtMost4095Characters)

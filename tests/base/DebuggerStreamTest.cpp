@@ -6,7 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <map>
+#include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace
 {
@@ -99,6 +104,51 @@ TEST_F(DebuggerStreamTest, StatisticsTableRows)
               "8192\t                   1\t             10\t              9\t              8\t   "
               "          11\t          45056\t                  12\r\n",
               capture.outputs[0]);
+}
+
+// An allocator's dump and a warning may write at once, under different locks: every line
+// still arrives whole, in each writer's order, and nothing is lost.
+TEST_F(DebuggerStreamTest, WritersOnSeveralThreadsKeepTheirLinesWhole)
+{
+    const int Lines = 1500;
+    const char* names[] = {"dump", "warning"};
+    std::vector<std::thread> writers;
+    for (const char* name : names)
+    {
+        writers.emplace_back(
+            [this, name]
+            {
+                for (int i = 0; i < Lines; ++i)
+                {
+                    stream.Print("%s line %04d\r\n", name, i);
+                    if (i % 100 == 0)
+                    {
+                        stream.FlushPending();
+                    }
+                }
+            });
+    }
+    for (std::thread& writer : writers)
+    {
+        writer.join();
+    }
+    stream.FlushPending();
+    std::string all;
+    for (const std::string& output : capture.outputs)
+    {
+        all += output;
+    }
+    std::map<std::string, int> next;
+    std::istringstream lines(all);
+    int count = 0;
+    for (std::string line; std::getline(lines, line); ++count)
+    {
+        char name[16] = {};
+        int number = -1;
+        ASSERT_EQ(2, std::sscanf(line.c_str(), "%15s line %d\r", name, &number)) << line;
+        ASSERT_EQ(next[name]++, number) << line;
+    }
+    EXPECT_EQ(2 * Lines, count);
 }
 
 TEST(Debugger, BreakingWithoutADebuggerCarriesOn)

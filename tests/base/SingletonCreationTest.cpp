@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -14,9 +15,12 @@ namespace
 {
 
 // Must be the first use of the runtime in this program: the threads race to create the lock
-// and the singletons, and every one of them must be created exactly once.
+// and the singletons, and every one of them must be created exactly once (diagnostics are
+// asked for, so that each registration is traced).
 TEST(SingletonCreation, ThreadsRacingForTheFirstUseShareOneInstance)
 {
+    static char diagnostics[] = "HWPROBE_DEBUG_OUTPUT=stderr";
+    putenv(diagnostics);
     ReportCapture capture;
     const int Threads = 8;
     std::atomic<bool> go{false};

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -73,8 +74,11 @@ std::string MissingText(const char* name)
 }
 
 // This program tears the runtime down half way through, so it holds this one test only.
+// Diagnostics are asked for, so that registrations and teardowns are traced.
 TEST(SingletonTeardown, RunsInReverseOrderAndLeavesEveryGetterNull)
 {
+    static char diagnostics[] = "HWPROBE_DEBUG_OUTPUT=stderr";
+    putenv(diagnostics);
     ReportCapture capture;
     // The first allocation creates the singletons it needs, inner ones registered first.
     vek::Allocator* general = vek::GetAllocator(vek::AllocatorGeneral);

@@ -17,8 +17,13 @@
 namespace
 {
 
-const char LogName[] = "singleton-unload.log";
 const char UnloadedMarker[] = "host: unloaded";
+
+// The log lives beside this program, in the build tree.
+std::string LogPath()
+{
+    return platform::GetProgramDirectory() + "singleton-unload.log";
+}
 
 // Loads hwprobe, creates and releases the framework object (the first allocation creates the
 // singletons), unloads it, then appends a marker to the log file.
@@ -83,13 +88,16 @@ void ExpectReverseTeardown(const std::vector<std::string>& lines)
 
 TEST(SingletonUnload, TearsDownInReverseOrderWhenUnloaded)
 {
-    static char setting[] = "HWPROBE_DEBUG_OUTPUT=singleton-unload.log";
-    putenv(setting);
-    std::remove(LogName);
+    const std::string path = LogPath();
+    // putenv keeps the very string it is given.
+    static std::string setting;
+    setting = "HWPROBE_DEBUG_OUTPUT=" + path;
+    putenv(&setting[0]);
+    std::remove(path.c_str());
     RunHost();
-    std::ofstream(LogName, std::ios::app) << UnloadedMarker << "\n";
+    std::ofstream(path, std::ios::app) << UnloadedMarker << "\n";
 
-    std::ifstream log(LogName);
+    std::ifstream log(path);
     std::stringstream text;
     text << log.rdbuf();
     const std::vector<std::string> lines = Lines(text.str());

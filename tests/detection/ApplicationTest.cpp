@@ -1,5 +1,7 @@
 #include "detection/DetectionFailedException.h"
 #include "detection/IApplication.h"
+#include "detection/IInterpreter.h"
+#include "detection/IInterpreterDescriptor.h"
 #include "detection/ResultNotFoundException.h"
 #include "log/ILogOutput.h"
 #include "platform/ProgramPath.h"
@@ -139,6 +141,60 @@ TEST_F(ApplicationTest, EscapedResultLookupIsWarnedAboutFirst)
                             "the interpreter!",
                             "1 Detection::Application Detection failed!",
                             "1 Detection::Application Result not found : cpu/speed"));
+}
+
+// A host interpreter whose Interpret and Save look up a result that is not there.
+class LookingUpInterpreter : public Detection::IInterpreterDescriptor
+{
+public:
+    PluginManagerAPI::IPluginObject* CreateInstance() override { return new Instance; }
+    void ReleaseInstance(PluginManagerAPI::IPluginObject* instance) override { delete instance; }
+    void Release() override {}
+    const char* GetName() override { return "Lookup"; }
+    PluginManagerAPI::PluginID GetPluginID() override { return 9; }
+    int GetVersion() override { return 1; }
+
+private:
+    class Instance : public Detection::IInterpreter
+    {
+    public:
+        ParameterList* GetParameterList() override { return nullptr; }
+        void Interpret(const Detection::IResultDatabase*) override { Fail("video/%d"); }
+        void Save() override { Fail("saved/%d"); }
+
+    private:
+        [[noreturn]] static void Fail(const char* key)
+        {
+            throw Detection::ResultNotFoundException(vek::BasicString(key));
+        }
+    };
+};
+
+TEST_F(ApplicationTest, AnInterpretersEscapedLookupIsTranslatedWhileRunningAndSaving)
+{
+    LookingUpInterpreter interpreter;
+    app->RegisterInterpreter(&interpreter);
+    const std::string warning =
+        "2 Detection::Application This exception should have been caught in the interpreter!";
+
+    EXPECT_EQ("Result not found : video/%d", RunExpectingFailure());
+    EXPECT_THAT(std::vector<std::string>(log.lines.end() - 3, log.lines.end()),
+                ElementsAre(warning, "1 Detection::Application Detection failed!",
+                            "1 Detection::Application Result not found : video/%d"));
+
+    log.lines.clear();
+    try
+    {
+        app->Save();
+        ADD_FAILURE() << "Save did not throw DetectionFailedException";
+    }
+    catch (const Detection::DetectionFailedException& failure)
+    {
+        EXPECT_STREQ("Result not found : saved/%d", failure.GetErrorMsg());
+    }
+    EXPECT_THAT(log.lines, ElementsAre(warning, "1 Detection::Application Detection failed!",
+                                       "1 Detection::Application Result not found : saved/%d"));
+    ReleaseApplication(&app); // while the interpreter it releases still exists
 }
 
 TEST_F(ApplicationTest, AnUnknownProgramDirectoryRefusesTheSearchInsteadOfWalkingFromTheRoot)

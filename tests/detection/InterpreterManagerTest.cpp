@@ -3,10 +3,13 @@
 #include "detection/IInterpreter.h"
 #include "detection/IInterpreterDescriptor.h"
 #include "log/Logger.h"
+#include "parameters/Parameter.h"
+#include "parameters/ParameterList.h"
 #include "results/ResultDatabase.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,19 +23,28 @@ std::vector<std::string> calls;
 // Working objects not yet handed back.
 int live = 0;
 
+// What a test interpreter does besides recording its calls.
+enum Trait
+{
+    Plain = 0,
+    ThrowsInInterpret = 1,
+    ThrowsInRelease = 2,
+    Publishes = 4,
+};
+
 class Reader : public IInterpreterDescriptor
 {
 public:
-    Reader(int id, bool throws = false, bool releaseThrows = false)
-        : id(id), name("I" + std::to_string(id)), throws(throws), releaseThrows(releaseThrows)
+    Reader(int id, int traits = Plain) : id(id), name("I" + std::to_string(id)), traits(traits)
     {
+        list.SetName(("L" + std::to_string(id)).c_str());
     }
 
     PluginManagerAPI::IPluginObject* CreateInstance() override { return new Instance(*this); }
     void ReleaseInstance(PluginManagerAPI::IPluginObject* instance) override
     {
         delete instance;
-        if (releaseThrows)
+        if (traits & ThrowsInRelease)
         {
             throw DetectionFailedException("release failed");
         }
@@ -42,16 +54,22 @@ public:
     PluginManagerAPI::PluginID GetPluginID() override { return id; }
     int GetVersion() override { return 2; }
 
+    // Published by a reader that Publishes; outlives its working objects.
+    ParameterList list;
+
 private:
     class Instance : public IInterpreter
     {
     public:
         explicit Instance(Reader& reader) : reader(reader) { ++live; }
         ~Instance() override { --live; }
-        ParameterList* GetParameterList() override { return nullptr; }
+        ParameterList* GetParameterList() override
+        {
+            return reader.traits & Publishes ? &reader.list : nullptr;
+        }
         void Interpret(const IResultDatabase*) override
         {
-            if (reader.throws)
+            if (reader.traits & ThrowsInInterpret)
             {
                 throw DetectionFailedException("interpreter failed");
             }
@@ -65,8 +83,7 @@ private:
 
     int id;
     std::string name;
-    bool throws;
-    bool releaseThrows;
+    int traits;
 };
 
 class LogCapture : public Log::ILogOutput
@@ -103,12 +120,13 @@ private:
     Log::Logger logger;
 };
 
-std::vector<std::unique_ptr<Reader>> Readers(std::vector<int> ids, int throwing = 0)
+// Readers of the given identifiers, each with its traits (Plain when not listed).
+std::vector<std::unique_ptr<Reader>> Readers(std::vector<int> ids, std::map<int, int> traits = {})
 {
     std::vector<std::unique_ptr<Reader>> readers;
     for (int id : ids)
     {
-        readers.push_back(std::make_unique<Reader>(id, id == throwing));
+        readers.push_back(std::make_unique<Reader>(id, traits[id]));
     }
     return readers;
 }
@@ -137,7 +155,7 @@ TEST(InterpreterManagerTest, InterpretsAndSavesInRegistrationOrder)
 
 TEST(InterpreterManagerTest, StopsAtAnInterpreterThatThrowsAndTakesItsObjectBack)
 {
-    const auto readers = Readers({1, 2, 3}, 2);
+    const auto readers = Readers({1, 2, 3}, {{2, ThrowsInInterpret}});
     Manager manager(readers);
     ResultDatabase database;
 
@@ -150,9 +168,7 @@ TEST(InterpreterManagerTest, StopsAtAnInterpreterThatThrowsAndTakesItsObjectBack
 
 TEST(InterpreterManagerTest, AFailingReleaseReachesTheCallerInsteadOfEndingTheProcess)
 {
-    std::vector<std::unique_ptr<Reader>> readers;
-    readers.push_back(std::make_unique<Reader>(1, false, true));
-    readers.push_back(std::make_unique<Reader>(2));
+    const auto readers = Readers({1, 2}, {{1, ThrowsInRelease}});
     Manager manager(readers);
     ResultDatabase database;
 
@@ -163,6 +179,43 @@ TEST(InterpreterManagerTest, AFailingReleaseReachesTheCallerInsteadOfEndingThePr
     EXPECT_EQ(0, live);
 }
 
+TEST(InterpreterManagerTest, GathersPublishedListsNumberedInPublishingOrderOnEveryRun)
+{
+    const auto readers = Readers({7, 8, 9}, {{7, Publishes}, {9, Publishes}});
+    readers[2]->list.SetLabel("Nine");
+    readers[2]->list.SetDescription("the third");
+    Manager manager(readers);
+    ResultDatabase database;
+
+    manager.InterpretResults(&database);
+    manager.InterpretResults(&database);
+
+    ParameterList* gathered = manager.GetParameterList();
+    ASSERT_EQ(4u, gathered->GetCount());
+    const struct
+    {
+        int id;
+        Reader* reader;
+    } expected[] = {
+        {0, readers[0].get()}, {1, readers[2].get()}, {0, readers[0].get()}, {1, readers[2].get()}};
+    for (unsigned i = 0; i < 4; ++i)
+    {
+        SCOPED_TRACE(i);
+        Parameter* parameter = gathered->GetAt(i);
+        EXPECT_EQ(ParameterType::SubList, parameter->GetType());
+        EXPECT_EQ(expected[i].id, parameter->GetID());
+        ParameterList* held = nullptr;
+        parameter->GetList(&held);
+        EXPECT_EQ(&expected[i].reader->list, held);
+        EXPECT_STREQ(held->GetName().c_str(), parameter->GetName());
+        EXPECT_STREQ(held->GetLabel().c_str(), parameter->GetLabel());
+        EXPECT_STREQ(held->GetDescription().c_str(), parameter->GetDescription());
+        EXPECT_FALSE(parameter->IsReadOnly());
+        EXPECT_TRUE(parameter->IsEnabled());
+    }
+    EXPECT_STREQ("Nine", gathered->GetAt(1)->GetLabel());
+}
+
 TEST(InterpreterManagerTest, DoesNothingWithoutInterpreters)
 {
     Manager manager({});
@@ -171,7 +224,8 @@ TEST(InterpreterManagerTest, DoesNothingWithoutInterpreters)
     manager.SaveResults();
     EXPECT_TRUE(calls.empty());
     EXPECT_TRUE(manager.log.lines.empty());
-    EXPECT_NE(nullptr, manager.GetParameterList());
+    ASSERT_NE(nullptr, manager.GetParameterList());
+    EXPECT_EQ(0u, manager.GetParameterList()->GetCount());
 }
 
 } // namespace

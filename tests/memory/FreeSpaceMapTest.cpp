@@ -56,7 +56,8 @@ std::vector<std::pair<std::uintptr_t, std::uint32_t>> Ranges(const FreeSpaceMap&
 TEST(FreeSpaceMap, CarvesOrHandsOutTheWholeRange)
 {
     // Over 1000 bytes: a tail of exactly one Range's bookkeeping stays free, a shorter one is
-    // handed out with the block (960 and 970 on 32-bit).
+    // handed out with the block (960 and 970 on 32-bit). A carve shorter than the bookkeeping
+    // leaves a tail whose bookkeeping overlaps the range's own.
     const struct
     {
         std::uint32_t request;
@@ -66,6 +67,8 @@ TEST(FreeSpaceMap, CarvesOrHandsOutTheWholeRange)
         {1000 - RangeBytes, 1000 - RangeBytes, RangeBytes},
         {1000 - RangeBytes + 10, 1000, 0},
         {1000, 1000, 0},
+        {16, 16, 984},
+        {RangeBytes - 8, RangeBytes - 8, 1008 - RangeBytes},
     };
     for (const auto& c : cases)
     {

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace
@@ -63,23 +64,70 @@ TEST_F(HybridAllocatorTest, ReallocMovesBlocksAcrossTheLimitWithTheirContent)
     EXPECT_EQ(0u, pages.PagesInUse());
 }
 
-TEST_F(HybridAllocatorTest, ASizeThatCannotBeRoundedFailsInsteadOfWrapping)
+// Near 4 GB no run of pages can hold a block: every such size fails like exhaustion, whether
+// asked for directly, through AllocOrThrow or by a block growing or moving into the packed part.
+TEST_F(HybridAllocatorTest, SizesNearFourGigabytesFailLikeExhaustion)
 {
     ReportCapture capture;
-    for (uint32_t size : {0xFFFFFFFFu, 0xFFFFFFF8u, 0xFFFFFFF0u - 8})
+    // The edges of the band whose run length used to wrap (from 0xFFFFFF11 on 64-bit, from
+    // 0xFFFFFF71 on 32-bit, up to 0xFFFFFFE0), and sizes that cannot even be rounded.
+    const uint32_t sizes[] = {0xFFFFFF10u, 0xFFFFFF11u, 0xFFFFFF70u, 0xFFFFFF71u,
+                              0xFFFFFF80u, 0xFFFFFFE0u, 0xFFFFFFE1u, 0xFFFFFFFFu};
+    char* small = static_cast<char*>(hybrid.Malloc(100));
+    char* large = static_cast<char*>(hybrid.Malloc(1000));
+    ASSERT_NE(nullptr, small);
+    ASSERT_NE(nullptr, large);
+    std::fill(small, small + 100, 's');
+    std::fill(large, large + 1000, 'l');
+    for (uint32_t size : sizes)
     {
+        capture.outputs.clear();
         EXPECT_EQ(nullptr, hybrid.Malloc(size)) << size;
+        std::string written;
+        for (const std::string& text : capture.outputs)
+        {
+            written += text;
+        }
+        EXPECT_NE(std::string::npos,
+                  written.find("PackedAllocator::Malloc(): Unable to find a suitable page for "
+                               "allocation! Size: " +
+                               std::to_string(size) + ". Returning NULL."))
+            << size;
+        EXPECT_THROW(vek::AllocOrThrow(&hybrid, size), vek::MemoryException) << size;
+        EXPECT_EQ(nullptr, hybrid.Realloc(small, size)) << size;
+        EXPECT_EQ(nullptr, hybrid.Realloc(large, size)) << size;
     }
-    // Each failure is the exhaustion warning (then its "see again?" question).
     ASSERT_FALSE(capture.boxes.empty());
-    EXPECT_EQ(0u,
-              capture.boxes[0].text.find("PackedAllocator::Malloc(): Unable to find a suitable "
-                                         "page for allocation! Size: 4294967295. Returning NULL."));
     EXPECT_EQ("Warning", capture.boxes[0].caption);
-    EXPECT_THROW(vek::AllocOrThrow(&hybrid, 0xFFFFFFFFu), vek::MemoryException);
-    void* block = hybrid.Malloc(64);
-    EXPECT_EQ(nullptr, hybrid.Realloc(block, 0xFFFFFFFFu));
-    hybrid.Free(block);
+    // The blocks that could not grow are still there, unchanged.
+    EXPECT_EQ(std::string(100, 's'), std::string(small, 100));
+    EXPECT_EQ(std::string(1000, 'l'), std::string(large, 1000));
+    hybrid.Free(small);
+    hybrid.Free(large);
+    EXPECT_EQ(0u, pages.PagesInUse());
+}
+
+// A block kept in place by a shrinking Realloc still counts as requested what freeing it takes
+// away, so the counters come back to zero instead of wrapping.
+TEST_F(HybridAllocatorTest, AKeptBlockIsCountedAsFreeingItUncounts)
+{
+    void* small = hybrid.Malloc(100);
+    void* large = hybrid.Malloc(1000);
+    ASSERT_EQ(small, hybrid.Realloc(small, 60));
+    ASSERT_EQ(large, hybrid.Realloc(large, 600));
+    hybrid.Free(small);
+    hybrid.Free(large);
+    const vek::AllocatorStatistics* counts[] = {&pool.TotalStatistics(), &pool.ClassStatistics(6),
+                                                &packed.Statistics()};
+    for (const vek::AllocatorStatistics* statistics : counts)
+    {
+        EXPECT_EQ(0u, statistics->reqSize);
+        EXPECT_EQ(0u, statistics->usedSize);
+        EXPECT_EQ(statistics->peakUsedSize, statistics->peakReqSize);
+    }
+    // The next block does not push the peak to the wrapped value.
+    hybrid.Free(hybrid.Malloc(100));
+    EXPECT_EQ(112u, pool.TotalStatistics().peakReqSize);
 }
 
 TEST_F(HybridAllocatorTest, RandomWorkloadAcrossBothParts)

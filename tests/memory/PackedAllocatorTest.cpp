@@ -1,10 +1,14 @@
 #include "common/src/base/memory/PackedAllocator.h"
+#include "common/src/base/DebuggerStream.h"
+#include "common/src/base/DebuggerStreamBuffer.h"
 #include "common/src/base/memory/PageManager.h"
+#include "tests/base/ReportCapture.h"
 #include "tests/memory/RandomWorkload.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace
@@ -131,6 +135,38 @@ TEST_F(PackedAllocatorTest, RandomWorkloadKeepsBlocksIntactAndCountsRight)
                           ASSERT_EQ(packed.Statistics().pages, pages.PagesInUse());
                       });
     EXPECT_EQ(0u, packed.Statistics().pages);
+    EXPECT_EQ(0u, pages.PagesInUse());
+}
+
+// A page dump that meets a free range outside the block area stops: no free list follows.
+TEST_F(PackedAllocatorTest, APageDumpStopsAtAFreeRangeOutsideTheBlockArea)
+{
+    ReportCapture capture;
+    void* first = packed.Malloc(100);
+    void* second = packed.Malloc(100);
+    void* third = packed.Malloc(100);
+    packed.Free(second);
+    // The freed block's range now claims to start at the end of the run.
+    vek::AvlNode& node =
+        reinterpret_cast<vek::FreeSpaceMap::Range*>(PackedBlockHeader::Of(second))->byAddress;
+    const uintptr_t start = node.value;
+    node.value = static_cast<PackedAllocatorPage*>(pages.GetRunStart(first))->End();
+    vek::DebuggerStreamBuffer buffer;
+    vek::DebuggerStream stream(&buffer);
+    packed.DumpStatistics(2 | 8, nullptr, nullptr, &stream, nullptr);
+    node.value = start;
+
+    std::string dump;
+    for (const std::string& text : capture.outputs)
+    {
+        dump += text;
+    }
+    EXPECT_NE(std::string::npos, dump.find("Dumping page statistics for PackedAllocator"));
+    EXPECT_EQ(std::string::npos, dump.find("Freelist PackedAllocatorPage")) << dump;
+    EXPECT_EQ(std::string::npos, dump.find("Number of")) << dump;
+    EXPECT_NE(std::string::npos, dump.find("End of page statistics for PackedAllocator"));
+    packed.Free(first);
+    packed.Free(third);
     EXPECT_EQ(0u, pages.PagesInUse());
 }
 

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
 #include <vector>
 
 namespace
@@ -176,6 +178,34 @@ TEST_F(PageManagerTest, RefusesWhatTheLimitDoesNotAllow)
     EXPECT_EQ(nullptr, pages.AllocatePages(&owner, 0x100000));
 }
 
+// A 64-bit process may commit more than 4 GB: the count and the limit are not taken modulo
+// 4 GB. Seventeen regions of the largest run (0xFFF0000 bytes each) pass 4 GB.
+TEST_F(PageManagerTest, CountsAndLimitsCommittedMemoryBeyondFourGigabytes)
+{
+    if (sizeof(void*) == 4)
+    {
+        GTEST_SKIP() << "a 32-bit process cannot commit 4 GB";
+    }
+    const uint32_t run = 0xFFEF;
+    const uintptr_t region = 0xFFF0000;
+    const int regions = 17;
+    pages.SetMaxReserved(regions * region);
+    std::vector<void*> runs;
+    for (int i = 0; i < regions; ++i)
+    {
+        runs.push_back(pages.AllocatePages(&owner, run));
+        ASSERT_NE(nullptr, runs.back()) << i;
+    }
+    EXPECT_EQ(regions * region, pages.ReservedBytes());
+    EXPECT_EQ(nullptr, pages.AllocatePages(&owner, run));
+    for (void* taken : runs)
+    {
+        pages.FreePages(&owner, taken, run);
+    }
+    // The oldest region stays; the others are too large to be kept as spares.
+    EXPECT_EQ(region, pages.ReservedBytes());
+}
+
 TEST(PageManagerRegistry, ReusesFreedEntriesAndGrowsByEight)
 {
     PageManager pages;
@@ -193,6 +223,54 @@ TEST(PageManagerRegistry, ReusesFreedEntriesAndGrowsByEight)
     for (auto& o : owners)
     {
         pages.UnregisterAllocator(&o);
+    }
+}
+
+// Owner lookups take no lock, so they must stay safe while other allocators register and the
+// registry grows past its first eight entries.
+TEST(PageManagerRegistry, LookupsStaySafeWhileTheRegistryGrows)
+{
+    // Enough to grow the registry to its 255 entries, eight at a time.
+    std::vector<vek::HeapAllocator> others(254);
+    for (int round = 0; round < 20; ++round)
+    {
+        PageManager pages;
+        vek::HeapAllocator owner;
+        pages.RegisterAllocator(&owner);
+        void* run = pages.AllocatePages(&owner, 1);
+        ASSERT_NE(nullptr, run);
+        std::atomic<bool> registering{true};
+        std::atomic<int> lookups{0};
+        std::atomic<int> wrong{0};
+        std::thread reader(
+            [&]
+            {
+                while (registering.load())
+                {
+                    if (pages.GetOwner(run) != &owner)
+                    {
+                        ++wrong;
+                    }
+                    ++lookups;
+                }
+            });
+        while (lookups.load() == 0)
+        {
+            std::this_thread::yield();
+        }
+        for (vek::HeapAllocator& other : others)
+        {
+            pages.RegisterAllocator(&other);
+        }
+        registering.store(false);
+        reader.join();
+        EXPECT_EQ(0, wrong.load()) << "round " << round;
+        pages.FreePages(&owner, run, 1);
+        for (vek::HeapAllocator& other : others)
+        {
+            pages.UnregisterAllocator(&other);
+        }
+        pages.UnregisterAllocator(&owner);
     }
 }
 

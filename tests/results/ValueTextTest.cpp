@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <string>
 #include <utility>
@@ -151,6 +153,107 @@ TEST(ValueTextFormatGeneral, StaysInsideTheBuffer)
     FormatGeneral(text, 6, -0.0625, 20);
     EXPECT_STREQ(text, "-0.06");
     EXPECT_EQ(text[6], 'x');
+}
+
+// Puts the whole C library in a locale whose decimal separator is a comma, for as long as it
+// lives. Windows has such locales built in; on Linux the build compiles one into the build tree
+// and the test runs with LOCPATH pointing there.
+class CommaLocale
+{
+public:
+    CommaLocale()
+    {
+        for (const char* name : {"German_Germany.1252", "de_DE.UTF-8"})
+        {
+            if (std::setlocale(LC_ALL, name) != nullptr)
+            {
+                active = std::strcmp(std::localeconv()->decimal_point, ",") == 0;
+                return;
+            }
+        }
+    }
+    ~CommaLocale() { std::setlocale(LC_ALL, "C"); }
+    CommaLocale(const CommaLocale&) = delete;
+    CommaLocale& operator=(const CommaLocale&) = delete;
+
+    bool active = false;
+};
+
+// The same value, bit for bit (any NaN matches any NaN).
+template <typename T>::testing::AssertionResult Same(T expected, T read)
+{
+    if ((expected != expected && read != read) || std::memcmp(&expected, &read, sizeof(T)) == 0)
+    {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "read " << read << ", expected " << expected;
+}
+
+// Real numbers are read as scanf's "%g" reads them in the C locale: white space, a sign, digits
+// with a point, an exponent, "inf" and "nan", hexadecimal; the first byte that cannot continue
+// the number ends it. Overflow gives infinity, underflow zero.
+void ExpectScansOfRealNumbers()
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const float finf = std::numeric_limits<float>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct
+    {
+        const char* text;
+        double asDouble;
+        float asFloat;
+    } cases[] = {
+        {"0.5", 0.5, 0.5f},
+        {" \t+2.5e3xyz", 2500, 2500},
+        {"-.25", -0.25, -0.25f},
+        {"0,5", 0, 0},
+        {"0.10000000000000000555", 0.1, 0.1f},
+        {"0.3333333433", 0.3333333433, 1 / 3.f},
+        {"4.9406564584124654418e-324", 4.9406564584124654418e-324, 0},
+        {"1e39", 1e39, finf},
+        {"-1e400", -inf, -finf},
+        {"1e-400", 0, 0},
+        {"-1e-400", -0.0, -0.0f},
+        {"0.000000000000000000000000000000000000000000000001e400", inf, finf},
+        {"-inf", -inf, -finf},
+        {"Infinity", inf, finf},
+        {"nan", nan, static_cast<float>(nan)},
+        {"0x1.8p1", 3, 3},
+        {"-0X10", -16, -16},
+        {"0x", 0, 0},
+        {"0x1p-2000", 0, 0},
+        {"1e", 1, 1},
+        {"--1", 0, 0},
+        {"+-1", 0, 0},
+        {".", 0, 0},
+        {"", 0, 0},
+        {"x", 0, 0},
+    };
+    for (const auto& c : cases)
+    {
+        const size_t length = std::strlen(c.text);
+        EXPECT_TRUE(Same(c.asDouble, Detection::ValueText::ScanDouble(c.text, length))) << c.text;
+        EXPECT_TRUE(Same(c.asFloat, Detection::ValueText::ScanFloat(c.text, length))) << c.text;
+    }
+    // Only the given bytes are read.
+    EXPECT_EQ(1.5, Detection::ValueText::ScanDouble("1.55", 3));
+}
+
+TEST(ValueTextScanReal, FollowsScanfRules)
+{
+    ExpectScansOfRealNumbers();
+}
+
+// The formatter always writes a point, so a host that runs with a decimal comma still reads
+// "0.5" as one half.
+TEST(ValueTextScanReal, ReadsAPointWhateverTheHostsLocale)
+{
+    CommaLocale comma;
+    if (!comma.active)
+    {
+        GTEST_SKIP() << "no locale with a decimal comma here";
+    }
+    ExpectScansOfRealNumbers();
 }
 
 } // namespace

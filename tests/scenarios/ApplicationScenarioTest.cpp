@@ -3,8 +3,11 @@
 
 #include "detection/DetectionFailedException.h"
 #include "detection/IApplication.h"
+#include "detection/IInterpreter.h"
 #include "detection/IInterpreterDescriptor.h"
 #include "log/ILogOutput.h"
+#include "parameters/Parameter.h"
+#include "parameters/ParameterList.h"
 #include "platform/ProgramPath.h"
 #include "pluginmanager/SearchPattern.h"
 #include "tests/fixtures/DebugCapture.h"
@@ -129,23 +132,47 @@ TEST_F(Ordered, RunsTestsAfterTheirDependenciesThenTheInterpreters)
     EXPECT_EQ(1, debug.Count("fixture Video: Save\n"));
 }
 
-// An interpreter the host registers itself.
+// An interpreter the host registers itself; it publishes a list named after itself.
 class HostInterpreter : public Detection::IInterpreterDescriptor
 {
 public:
-    PluginManagerAPI::IPluginObject* CreateInstance() override { return nullptr; }
-    void ReleaseInstance(PluginManagerAPI::IPluginObject*) override {}
+    HostInterpreter(int id, const char* name, std::vector<std::string>& saved)
+        : id(id), name(name), saved(saved)
+    {
+        list.SetName(name);
+    }
+    PluginManagerAPI::IPluginObject* CreateInstance() override { return new Instance(*this); }
+    void ReleaseInstance(PluginManagerAPI::IPluginObject* instance) override { delete instance; }
     void Release() override { ++released; }
-    const char* GetName() override { return "Host"; }
-    PluginManagerAPI::PluginID GetPluginID() override { return 50; }
+    const char* GetName() override { return name; }
+    PluginManagerAPI::PluginID GetPluginID() override { return id; }
     int GetVersion() override { return 7; }
 
+    ParameterList list;
     int released = 0;
+
+private:
+    class Instance : public Detection::IInterpreter
+    {
+    public:
+        explicit Instance(HostInterpreter& host) : host(host) {}
+        ParameterList* GetParameterList() override { return &host.list; }
+        void Interpret(const Detection::IResultDatabase*) override {}
+        void Save() override { host.saved.push_back(host.name); }
+
+    private:
+        HostInterpreter& host;
+    };
+
+    int id;
+    const char* name;
+    std::vector<std::string>& saved;
 };
 
 TEST_F(Ordered, HostInterpreterComesFirstAndKeepsItsIdentifier)
 {
-    HostInterpreter host;
+    std::vector<std::string> saved;
+    HostInterpreter host(50, "Host", saved);
     application->RegisterInterpreter(&host);
     application->LoadInterpreterDLLs();
 
@@ -156,6 +183,64 @@ TEST_F(Ordered, HostInterpreterComesFirstAndKeepsItsIdentifier)
     EXPECT_EQ("Host , V.7\r\n", std::string(application->GetLoadedPluginsInfo().c_str()));
     ReleaseApplication(&application);
     EXPECT_EQ(1, host.released);
+}
+
+using Whole = Scenario;
+
+TEST_F(Whole, GathersWhatRegisteredAndLoadedInterpretersPublishAndLetsThemSave)
+{
+    std::vector<std::string> saved;
+    HostInterpreter before(70, "Before", saved);
+    HostInterpreter after(71, "After", saved);
+    application->RegisterInterpreter(&before);
+    application->LoadTestDLLs();
+    application->LoadInterpreterDLLs();
+    application->RegisterInterpreter(&after);
+    application->Run();
+    application->Run();
+
+    const std::string ran = "4 Detection::InterpreterManager Interpreter(ID=";
+    const std::vector<std::string> once = {
+        ran + "70 Name=Before Version=7) ran with success.",
+        ran + "60 Name=Video Version=3) ran with success.",
+        ran + "61 Name=Quiet Version=1) ran with success.",
+        ran + "62 Name=Sound Version=2) ran with success.",
+        ran + "71 Name=After Version=7) ran with success.",
+    };
+    std::vector<std::string> twice = once;
+    twice.insert(twice.end(), once.begin(), once.end());
+    EXPECT_EQ(twice, log.Of("Detection::InterpreterManager"));
+
+    // Numbered from 0 in publishing order, again on the second run; Quiet publishes nothing.
+    ParameterList* gathered = application->GetParameterList();
+    const std::vector<std::string> names = {"Before", "Video", "Sound", "After"};
+    ASSERT_EQ(2 * names.size(), gathered->GetCount());
+    for (unsigned i = 0; i < gathered->GetCount(); ++i)
+    {
+        SCOPED_TRACE(i);
+        Parameter* parameter = gathered->GetAt(i);
+        EXPECT_EQ(static_cast<int>(i % names.size()), parameter->GetID());
+        EXPECT_EQ(names[i % names.size()], parameter->GetName());
+    }
+
+    // A loaded interpreter's list holds what it read from the tests' results.
+    ParameterList* video = nullptr;
+    gathered->GetAt(1)->GetList(&video);
+    ASSERT_NE(nullptr, video);
+    int t4Version = 0;
+    video->FindByID(1)->GetInt(&t4Version);
+    EXPECT_EQ(4, t4Version);
+
+    application->Save();
+    EXPECT_EQ((std::vector<std::string>{"Before", "After"}), saved);
+    for (const char* name : {"Video", "Quiet", "Sound"})
+    {
+        EXPECT_EQ(1, debug.Count(std::string("fixture ") + name + ": Save\n"));
+    }
+    // The gathered list refers to the host's lists: it goes first.
+    ReleaseApplication(&application);
+    EXPECT_EQ(1, before.released);
+    EXPECT_EQ(1, after.released);
 }
 
 using ResultNotFound = Scenario;

@@ -1,8 +1,9 @@
 #include "tools/hwprobe/ResultsJson.h"
 
 #include "tools/hwprobe/JsonString.h"
+#include "tools/hwprobe/ParametersView.h"
 
-std::string ResultsAsJson(const Detection::ResultDatabase& results)
+std::string ResultsAsJson(const Detection::ResultDatabase& results, ParameterList* parameters)
 {
     std::string json = "{";
     const char* separator = "\n  ";
@@ -20,6 +21,11 @@ std::string ResultsAsJson(const Detection::ResultDatabase& results)
             }
             json += "]";
         });
+    if (parameters != nullptr)
+    {
+        json += separator;
+        json += "\"parameters\": " + ParametersAsJson(parameters, 1);
+    }
     json += json.size() == 1 ? "}\n" : "\n}\n";
     return json;
 }

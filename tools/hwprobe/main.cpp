@@ -3,15 +3,19 @@
 
 #include "detection/DetectionFailedException.h"
 #include "detection/IApplication.h"
+#include "parameters/ParameterList.h"
 #include "platform/Terminal.h"
 #include "results/ResultDatabase.h"
+#include "tools/hwprobe/ParametersView.h"
 #include "tools/hwprobe/RegistryCommands.h"
 #include "tools/hwprobe/RegistryKeyPath.h"
 #include "tools/hwprobe/ResultsJson.h"
+#include "tools/hwprobe/ResultsReport.h"
 
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <map>
 #include <string>
 
 namespace
@@ -54,10 +58,24 @@ public:
     }
 };
 
-int Detect(const std::string& logPath, bool json, const std::string& saveKey)
+void Print(const std::string& text)
 {
-    // The command's own database, so that the JSON form can walk every value (a value may
-    // hold the tabs and line feeds that separate the dump's fields).
+    std::fwrite(text.data(), 1, text.size(), stdout);
+}
+
+// What `hwprobe detect` prints.
+enum class DetectFormat
+{
+    Report, // the results as a tree, then the configuration
+    Tsv,    // one key, tab, value line per result value
+    Json,   // one object of key: [values], with the configuration as "parameters"
+    None    // nothing (--quiet)
+};
+
+int Detect(const std::string& logPath, DetectFormat format, const std::string& saveKey)
+{
+    // The command's own database, so that every form can walk every value (a value may hold
+    // the tabs and line feeds that separate the dump's fields).
     Detection::ResultDatabase results;
     ApplicationHandle application;
     application->SetResultDatabase(&results);
@@ -66,7 +84,7 @@ int Detect(const std::string& logPath, bool json, const std::string& saveKey)
         application->UseDefaultLogOutput(logPath.c_str());
     }
     ProgressObserver progress;
-    if (platform::IsStandardErrorTerminal())
+    if (format != DetectFormat::None && platform::IsStandardErrorTerminal())
     {
         application->AddTestObserver(&progress);
     }
@@ -85,18 +103,32 @@ int Detect(const std::string& logPath, bool json, const std::string& saveKey)
         std::fprintf(stderr, "hwprobe: detection failed: %s\n", failure.GetErrorMsg());
         return ExitFailure;
     }
-    if (!saveKey.empty() && SaveConfig(saveKey, application->GetParameterList()) != 0)
+    ParameterList* configuration = application->GetParameterList();
+    if (!saveKey.empty() && SaveConfig(saveKey, configuration) != 0)
     {
         return ExitFailure;
     }
-    if (json)
+    switch (format)
     {
-        const std::string text = ResultsAsJson(results);
-        std::fwrite(text.data(), 1, text.size(), stdout);
-        return 0;
+    case DetectFormat::Report:
+        Print(ResultsAsReport(results));
+        if (configuration->GetCount() > 0)
+        {
+            Print("\nConfiguration:\n" + ParametersAsText(configuration));
+        }
+        break;
+    case DetectFormat::Tsv:
+    {
+        const vek::BasicString output = application->Output();
+        std::fwrite(output.data(), 1, output.size(), stdout);
+        break;
     }
-    const vek::BasicString output = application->Output();
-    std::fwrite(output.data(), 1, output.size(), stdout);
+    case DetectFormat::Json:
+        Print(ResultsAsJson(results, configuration));
+        break;
+    case DetectFormat::None:
+        break;
+    }
     return 0;
 }
 
@@ -149,8 +181,20 @@ int main(int argc, char** argv)
     std::string logPath;
     CLI::App* detect = app.add_subcommand("detect", "Run a detection and print its results");
     detect->add_option("--log", logPath, "Write the detection log to FILE")->type_name("FILE");
-    bool json = false;
-    detect->add_flag("--json", json, "Print the results as one JSON object of key: [values]");
+    std::string format = "report";
+    detect
+        ->add_option("--format", format,
+                     "report: the results as a tree, then the configuration (the default); tsv: "
+                     "one key, tab, value line per result; json: one object of key: [values] "
+                     "with the configuration as its member \"parameters\"")
+        ->check(CLI::IsMember({"report", "tsv", "json"}))
+        ->type_name("FORMAT");
+    const auto json = detect->add_flag_callback(
+        "--json", [&format] { format = "json"; }, "Same as --format json");
+    const auto quiet = detect->add_flag_callback(
+        "--quiet", [&format] { format.clear(); }, "Print nothing but errors");
+    quiet->excludes(json);
+    quiet->excludes("--format");
     std::string saveKey;
     detect
         ->add_option("--save", saveKey,
@@ -203,7 +247,11 @@ int main(int argc, char** argv)
     }
     if (detect->parsed())
     {
-        return Detect(logPath, json, saveKey);
+        const std::map<std::string, DetectFormat> formats = {{"report", DetectFormat::Report},
+                                                             {"tsv", DetectFormat::Tsv},
+                                                             {"json", DetectFormat::Json},
+                                                             {"", DetectFormat::None}};
+        return Detect(logPath, formats.at(format), saveKey);
     }
     if (plugins->parsed())
     {

@@ -2,6 +2,7 @@
 
 #include "common/src/base/DebuggerStreamBuffer.h"
 #include "common/src/base/InstanceManager.h"
+#include "platform/ScopedLock.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -43,15 +44,18 @@ DebuggerStream* DebuggerStream::Get()
 DebuggerStream::DebuggerStream(DebuggerStreamBuffer* buffer)
     : buffer(buffer), begin(nullptr), pos(nullptr), end(nullptr), total(0)
 {
+    lock.Initialize();
 }
 
 DebuggerStream::~DebuggerStream()
 {
     FlushPending();
+    lock.Destroy();
 }
 
 std::uint32_t DebuggerStream::Write(const void* data, std::uint32_t length)
 {
+    platform::ScopedLock hold(lock);
     if (begin == nullptr)
     {
         buffer->Acquire(total, &begin, &pos, &end);
@@ -82,6 +86,7 @@ std::uint32_t DebuggerStream::Write(const void* data, std::uint32_t length)
 
 void DebuggerStream::FlushPending()
 {
+    platform::ScopedLock hold(lock);
     if (begin != nullptr)
     {
         buffer->Flush(begin, pos);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Export.h"
+#include "platform/RecursiveLock.h"
 
 #include <cstdint>
 
@@ -9,8 +10,10 @@ namespace vek
 
 class DebuggerStreamBuffer;
 
-// Buffered text stream to the debugger output, used by error reports and allocator dumps. It
-// has no lock of its own: it is written under the error manager's or an allocator's lock.
+// Buffered text stream to the debugger output, used by error reports and allocator dumps.
+// Those write under different locks (the error manager's, each allocator's), so the stream
+// holds a lock of its own around each write and flush. It is the innermost lock: under it
+// only the debugger output is written.
 class DebuggerStream
 {
 public:
@@ -37,6 +40,7 @@ private:
     char* pos;
     char* end;
     std::uint32_t total; // bytes written over the stream's life
+    platform::RecursiveLock lock;
 };
 
 } // namespace vek

@@ -47,8 +47,13 @@ std::uint32_t constructionStarted;
 Teardown teardowns[InstanceManager::SingletonCount];
 unsigned teardownCount;
 
+// Registration and teardown are traced only when diagnostics are asked for.
 void Trace(const char* event, InstanceManager::Singleton id)
 {
+    if (!platform::IsDebugOutputRequested())
+    {
+        return;
+    }
     char text[96];
     std::snprintf(text, sizeof(text), "InstanceManager: %s %s\n", event, singletons[id].name);
     platform::WriteDebugOutput(text);

@@ -40,10 +40,6 @@ struct AllocatorStatistics
         reqSize -= requested;
         usedSize -= used;
     }
-    // A block kept in place by a reallocation: the requested size changes by `delta`
-    // (modulo 2^32, so a shrink is a wrapped addition).
-    void AdjustRequested(std::uint32_t delta) { Raise(reqSize, peakReqSize, reqSize + delta); }
-
     // Current values to zero; the peaks stay.
     void ClearCurrent() { pagesFull = pages = allocs = reqSize = usedSize = 0; }
 

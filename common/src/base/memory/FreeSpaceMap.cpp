@@ -77,16 +77,22 @@ std::uintptr_t FreeSpaceMap::Allocate(std::uint32_t& count)
     Range* range = RangeOfSizeNode(fit);
     const std::uintptr_t start = range->byAddress.value;
     const std::uint32_t length = Length(range);
+    const std::uintptr_t tail = start + std::uintptr_t(unit) * count;
     if (std::uint64_t(unit) * (length - count) < sizeof(Range))
     {
         Remove(range);
         count = length;
     }
+    else if (tail - start < sizeof(Range))
+    {
+        // The tail's bookkeeping would overlap the range's own while it takes its place.
+        Remove(range);
+        Insert(tail, length - count);
+    }
     else
     {
         // The tail touches no other free range (ranges are merged), so it simply takes the
         // range's place in address order.
-        const std::uintptr_t tail = start + std::uintptr_t(unit) * count;
         UnpoisonMemory(reinterpret_cast<void*>(tail), sizeof(Range));
         TakePlace(range, RangeAt(tail), tail, length - count);
     }

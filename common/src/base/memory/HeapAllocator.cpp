@@ -35,7 +35,9 @@ void HeapAllocator::FreeAll() {}
 void* HeapAllocator::Realloc(void* p, uint32_t size)
 {
     platform::ScopedLock hold(lock);
-    return std::realloc(p, size);
+    // realloc frees the block for 0 bytes and returns null, which callers read as failure with
+    // the old block still valid; one byte is served instead, as by the other allocators.
+    return std::realloc(p, size != 0 ? size : 1);
 }
 
 void HeapAllocator::DumpStatistics(uint32_t, const uint32_t*, const uint32_t*, DebuggerStream*,

@@ -65,8 +65,9 @@ PackedAllocatorPage* PackedAllocator::PageFor(uint32_t need, uint32_t size)
     {
         return PackedAllocatorPage::Of(freePages.LowerBound(need));
     }
-    const uint32_t offset = PackedAllocatorPage::BlockAreaOffset;
-    const uint32_t count = std::max(4u, (need + offset - 1) / PageSize + 1);
+    // In 64 bits: near 4 GB the sum does not fit 32, and the page manager refuses such a run.
+    const uint64_t span = uint64_t(need) + PackedAllocatorPage::BlockAreaOffset - 1;
+    const uint32_t count = static_cast<uint32_t>(std::max<uint64_t>(4, span / PageSize + 1));
     void* memory = pages->AllocatePages(this, count);
     if (memory == nullptr)
     {
@@ -207,7 +208,8 @@ void* PackedAllocator::Realloc(void* p, uint32_t size)
     const uint32_t rounded = size > 0xFFFFFFF0u ? 0xFFFFFFFFu : RoundUp16(size);
     if (rounded <= current && (rounded <= 32 || rounded >= current / 2))
     {
-        stats.AdjustRequested(size - current);
+        // The kept block still counts as requested the size that Free takes away again, or
+        // reqSize would wrap below zero when it is freed.
         return p;
     }
     void* moved = Malloc(rounded);
@@ -328,23 +330,26 @@ void PackedAllocator::DumpPage(PackedAllocatorPage* page, uint32_t flags, Debugg
     bool consistent = true;
     while (at < end)
     {
-        if (range != nullptr && range->value == at)
+        if (range != nullptr)
         {
+            const uintptr_t start = range->value;
             const uintptr_t length = FreeSpaceMap::RangeLength(range);
-            if (length == 0 || at + length > end)
+            if (start < area || start >= end || length > end - start)
+            {
+                return; // a free range outside the block area stops the dump
+            }
+            if (start == at && length != 0)
+            {
+                freeBytes += length;
+                at += length;
+                range = ranges.NextNode(range);
+                continue;
+            }
+            if (start <= at)
             {
                 consistent = false;
                 break;
             }
-            freeBytes += length;
-            at += length;
-            range = ranges.NextNode(range);
-            continue;
-        }
-        if (range != nullptr && (range->value < at || range->value < area || range->value >= end))
-        {
-            consistent = false;
-            break;
         }
         PackedBlockHeader* block = reinterpret_cast<PackedBlockHeader*>(at);
         const uintptr_t length = uintptr_t(block->size) + HeaderSize;

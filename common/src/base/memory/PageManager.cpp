@@ -70,7 +70,7 @@ struct PageManager::Spare
 };
 
 PageManager::PageManager()
-    : initialSize(RegionGranularity), maxReserved(0xFFFFFFFFu), growSize(RegionGranularity),
+    : initialSize(RegionGranularity), maxReserved(UINTPTR_MAX), growSize(RegionGranularity),
       reservedBytes(0), base(0), limit(0), registryCount(0), registry(nullptr), pagesReserved(0),
       pagesInUse(0), runs(0), peakPagesReserved(0), peakPagesInUse(0), peakRuns(0), nextSequence(0),
       spares(nullptr), spareBytes(0), spareLimit(DefaultSpareLimit)
@@ -129,7 +129,8 @@ MetaPage* PageManager::CreateRegion(uint32_t count)
     }
     const uint32_t needed = count * PageSize;
     uint32_t size = std::max(reservedBytes != 0 ? growSize : initialSize, needed);
-    size = std::min(size, maxReserved > reservedBytes ? maxReserved - reservedBytes : 0u);
+    const uintptr_t room = maxReserved > reservedBytes ? maxReserved - reservedBytes : 0;
+    size = static_cast<uint32_t>(std::min<uintptr_t>(size, room));
     size = (size + RegionGranularity - 1) & ~(RegionGranularity - 1);
     if (size < needed)
     {
@@ -196,7 +197,7 @@ void* PageManager::CommitRegion(uint32_t size)
     }
     // Spares count toward the limit on committed memory: they make room for a fresh region.
     // (Rounding to whole regions may take `size` a little past the limit.)
-    const uint32_t room = maxReserved - reservedBytes;
+    const uintptr_t room = maxReserved - reservedBytes;
     ReleaseSpares(room > size ? room - size : 0);
     return PageManagerNative::Get()->CommitRegion(size);
 }
@@ -219,7 +220,7 @@ void PageManager::ReleaseRegion(void* memory, uint32_t size, bool mayKeep)
     PageManagerNative::Get()->ReleaseRegion(memory, size);
 }
 
-void PageManager::ReleaseSpares(uint32_t keep)
+void PageManager::ReleaseSpares(uintptr_t keep)
 {
     while (spares != nullptr && spareBytes > keep)
     {
@@ -330,7 +331,8 @@ void PageManager::FreePages(Allocator* owner, void* pointer, uint32_t count)
 void PageManager::RegisterAllocator(Allocator* allocator)
 {
     platform::ScopedLock hold(lock);
-    for (unsigned int i = 0; i < registryCount; ++i)
+    const unsigned int count = registryCount.load(std::memory_order_relaxed);
+    for (unsigned int i = 0; i < count; ++i)
     {
         if (registry[i] == nullptr)
         {
@@ -338,28 +340,29 @@ void PageManager::RegisterAllocator(Allocator* allocator)
             return;
         }
     }
-    const unsigned int grown = std::min(registryCount + 8u, 255u);
-    if (grown == registryCount)
+    if (count == MaxAllocators)
     {
         throw MemoryException("There is not enough memory!");
     }
-    Allocator** larger = static_cast<Allocator**>(
-        Bookkeeping()->Realloc(registry, static_cast<uint32_t>(grown * sizeof(Allocator*))));
-    if (larger == nullptr)
+    if (registry == nullptr)
     {
-        throw MemoryException("There is not enough memory!");
+        // All entries at once: GetOwner reads the array without the lock, so it must never
+        // move or be freed while the manager lives.
+        registry = static_cast<Allocator**>(
+            AllocOrThrow(Bookkeeping(), static_cast<uint32_t>(MaxAllocators * sizeof(Allocator*))));
+        std::fill(registry, registry + MaxAllocators, nullptr);
     }
-    std::fill(larger + registryCount, larger + grown, nullptr);
-    registry = larger;
-    registry[registryCount] = allocator;
-    registryCount = static_cast<uint8_t>(grown);
+    const unsigned int grown = std::min(count + 8u, MaxAllocators);
+    registry[count] = allocator;
+    registryCount.store(static_cast<uint8_t>(grown), std::memory_order_release);
 }
 
 void PageManager::UnregisterAllocator(Allocator* allocator)
 {
     platform::ScopedLock hold(lock);
+    const unsigned int count = registryCount.load(std::memory_order_relaxed);
     bool anyLeft = false;
-    for (unsigned int i = 0; i < registryCount; ++i)
+    for (unsigned int i = 0; i < count; ++i)
     {
         if (registry[i] == allocator)
         {
@@ -369,15 +372,14 @@ void PageManager::UnregisterAllocator(Allocator* allocator)
     }
     if (!anyLeft)
     {
-        Bookkeeping()->Free(registry);
-        registry = nullptr;
-        registryCount = 0;
+        registryCount.store(0, std::memory_order_release);
     }
 }
 
 unsigned int PageManager::FindAllocatorIndex(Allocator* allocator) const
 {
-    for (unsigned int i = 0; allocator != nullptr && i < registryCount; ++i)
+    const unsigned int count = registryCount.load(std::memory_order_acquire);
+    for (unsigned int i = 0; allocator != nullptr && i < count; ++i)
     {
         if (registry[i] == allocator)
         {
@@ -391,7 +393,7 @@ Allocator* PageManager::GetOwner(const void* address) const
 {
     const unsigned int index =
         PageMap::OwnerOf(pageMap.Lookup(reinterpret_cast<uintptr_t>(address)));
-    return index < registryCount ? registry[index] : nullptr;
+    return index < registryCount.load(std::memory_order_acquire) ? registry[index] : nullptr;
 }
 
 void* PageManager::GetRunStart(const void* address) const
@@ -400,7 +402,7 @@ void* PageManager::GetRunStart(const void* address) const
         PageMap::RunStartOf(pageMap.Lookup(reinterpret_cast<uintptr_t>(address))) + base);
 }
 
-void PageManager::SetMaxReserved(uint32_t bytes)
+void PageManager::SetMaxReserved(uintptr_t bytes)
 {
     platform::ScopedLock hold(lock);
     maxReserved = bytes;

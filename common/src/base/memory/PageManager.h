@@ -4,6 +4,7 @@
 #include "common/src/base/memory/PageMap.h"
 #include "platform/RecursiveLock.h"
 
+#include <atomic>
 #include <cstdint>
 
 namespace vek
@@ -25,6 +26,7 @@ public:
     // Memory of emptied regions kept committed for reuse, so that a working set that swings
     // back and forth above the first region does not commit and release memory each time.
     static constexpr uint32_t DefaultSpareLimit = 0x400000;
+    static constexpr unsigned int MaxAllocators = 255;
     static constexpr unsigned int NoIndex = 255;
 
     // The process-wide page manager, created on first use; null after teardown.
@@ -48,13 +50,13 @@ public:
     void* GetRunStart(const void* address) const;
 
     // Lowers the limit on committed bytes (a test seam: the manager then refuses new regions).
-    void SetMaxReserved(uint32_t bytes);
+    void SetMaxReserved(uintptr_t bytes);
 
     // How much memory of emptied regions may stay committed as spares (a test seam); spares
     // beyond a lowered limit are released at once.
     void SetSpareLimit(uint32_t bytes);
 
-    uint32_t ReservedBytes() const { return reservedBytes; }
+    uintptr_t ReservedBytes() const { return reservedBytes; }
     uint32_t SpareBytes() const { return spareBytes; }
     uint32_t PagesInUse() const { return pagesInUse; }
 
@@ -73,20 +75,23 @@ private:
     void DestroyRegion(MetaPage* region, bool mayKeep);
     void* CommitRegion(uint32_t size);
     void ReleaseRegion(void* memory, uint32_t size, bool mayKeep);
-    void ReleaseSpares(uint32_t keep);
+    void ReleaseSpares(uintptr_t keep);
     MetaPage* FindRegion(const AvlTree& byEnd, uintptr_t address, uint32_t count) const;
     uintptr_t TakePages(MetaPage* region, uint32_t count);
     bool IsOldest(const MetaPage* region) const;
     void File(MetaPage* region, bool full);
     void Unfile(MetaPage* region);
 
+    // Committed bytes and their limit are pointer-width: a 64-bit process may pass 4 GB.
     uint32_t initialSize;
-    uint32_t maxReserved;
+    uintptr_t maxReserved;
     uint32_t growSize;
-    uint32_t reservedBytes;
+    uintptr_t reservedBytes;
     uintptr_t base;
     uintptr_t limit;
-    uint8_t registryCount;
+    // Entries in use, read by the lock-free lookups; the array behind it holds all 255
+    // entries from the first registration on and never moves until destruction.
+    std::atomic<uint8_t> registryCount;
     Allocator** registry;
     AvlTree partialByEnd;
     AvlTree partialByAge;

@@ -170,8 +170,8 @@ void* PoolAllocator::Realloc(void* p, uint32_t size)
     const uint32_t need = size > MaxSize ? MaxSize + 1 : (size + 15) & ~15u;
     if (need <= slotSize && (slotSize == 16 || need >= slotSize / 2))
     {
-        ClassOfPage(page).stats.AdjustRequested(size - slotSize);
-        totals.AdjustRequested(size - slotSize);
+        // The kept block still counts as requested the slot that Free takes away again, or
+        // reqSize would wrap below zero when it is freed.
         return p;
     }
     void* moved = Malloc(size);

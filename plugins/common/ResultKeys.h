@@ -1,0 +1,62 @@
+#pragma once
+
+// The keys the bundled probes write, shared with the interpreters that read them. Each is a
+// result database key format; "%d" is a zero-based index. A key whose source the machine does
+// not offer is left out; the counts are always written.
+//
+// Units: sizes and memory in bytes, frequency in MHz. Keys marked "several" hold one value per
+// item, in the order found.
+
+namespace ResultKeys
+{
+
+// Operating system. Kernel: the kernel release on Linux, the build number on Windows.
+constexpr const char* OsName = "system/os/name";       // string
+constexpr const char* OsVersion = "system/os/version"; // string
+constexpr const char* OsKernel = "system/os/kernel";   // string
+
+// Processor. On x86 family, model and stepping are the CPUID values (extended ones folded
+// in); on ARM the architecture, part number and revision.
+constexpr const char* CpuVendor = "system/cpu/vendor";               // string
+constexpr const char* CpuBrand = "system/cpu/brand";                 // string
+constexpr const char* CpuFamily = "system/cpu/family";               // ulong
+constexpr const char* CpuModel = "system/cpu/model";                 // ulong
+constexpr const char* CpuStepping = "system/cpu/stepping";           // ulong
+constexpr const char* CpuLogicalCores = "system/cpu/logicalcores";   // ulong
+constexpr const char* CpuPhysicalCores = "system/cpu/physicalcores"; // ulong
+constexpr const char* CpuPackages = "system/cpu/packages";           // ulong
+// The data or unified cache of one core at level %d (1, 2, 3...).
+constexpr const char* CpuCacheSize = "system/cpu/cache/%d/size"; // ulong
+constexpr const char* CpuFrequency = "system/cpu/frequency";     // ulong, base frequency
+// Several: instruction-set features, lower-case (x86: "sse2", "avx2", "avx512f"...; ARM:
+// the kernel's names, "neon", "asimd", "aes"...).
+constexpr const char* CpuFeatures = "system/cpu/features"; // string
+
+// Physical memory.
+constexpr const char* MemoryTotal = "system/memory/total";         // uint64
+constexpr const char* MemoryAvailable = "system/memory/available"; // uint64
+constexpr const char* MemoryPageSize = "system/memory/pagesize";   // ulong
+
+// Display adapters: PCI display controllers on Linux, display devices on Windows.
+constexpr const char* DisplayNumAdapters = "display/numadapters";            // ulong
+constexpr const char* AdapterVendorId = "display/adapter/%d/vendorid";       // ulong
+constexpr const char* AdapterDeviceId = "display/adapter/%d/deviceid";       // ulong
+constexpr const char* AdapterVendor = "display/adapter/%d/vendor";           // string
+constexpr const char* AdapterName = "display/adapter/%d/name";               // string
+constexpr const char* AdapterDriver = "display/adapter/%d/driver";           // string
+constexpr const char* AdapterVideoMemory = "display/adapter/%d/videomemory"; // uint64
+
+// Display outputs: DRM connectors on Linux, the adapters' outputs on Windows.
+constexpr const char* DisplayNumConnectors = "display/numconnectors";                // ulong
+constexpr const char* ConnectorName = "display/connector/%d/name";                   // string
+constexpr const char* ConnectorAdapter = "display/connector/%d/adapter";             // ulong, index
+constexpr const char* ConnectorStatus = "display/connector/%d/status";               // string
+constexpr const char* ConnectorMode = "display/connector/%d/mode";                   // several
+constexpr const char* ConnectorPreferredMode = "display/connector/%d/preferredmode"; // string
+constexpr const char* ConnectorMonitor = "display/connector/%d/monitor";             // string
+
+// Connector status: "connected", "disconnected" or "unknown". A mode: "<width>x<height>".
+constexpr const char* StatusConnected = "connected";
+constexpr const char* StatusDisconnected = "disconnected";
+
+} // namespace ResultKeys

@@ -1,0 +1,78 @@
+#include "tools/hwprobe/ParametersView.h"
+#include "tools/hwprobe/ResultsJson.h"
+
+#include "parameters/ParameterList.h"
+#include "results/DoubleZeroString.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace
+{
+
+// A gathered list as the framework holds it: interpreters' lists as sub-lists, one nested
+// deeper, with a value of each kind the views treat apart.
+class ParametersViewTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        video.SetName("Video");
+        advanced.SetName("Advanced");
+        choices.Add("A");
+        choices.Add("B\tC");
+        video.AddInt(1, "Width", "", &width, nullptr);
+        video.AddEnum(2, "Quality", "", "Low;High;", &quality, nullptr);
+        video.AddDynamicList(3, "Mode", "Mode", "", &choices, &mode, nullptr, false, true);
+        video.AddSubList(4, &advanced, nullptr, false, true);
+        advanced.AddFloat(1, "Gamma", "", &gamma, nullptr);
+        gathered.AddSubList(0, &video, nullptr, false, true);
+    }
+
+    int width = 1024;
+    int quality = 1;
+    int mode = 1;
+    float gamma = 2.2f;
+    DoubleZeroString choices;
+    ParameterList advanced;
+    ParameterList video;
+    ParameterList gathered;
+};
+
+TEST_F(ParametersViewTest, TextGivesEachParameterItsPathAndIndentsNestedLists)
+{
+    EXPECT_EQ("Video/\n"
+              "  Video/Width\t1024\n"
+              "  Video/Quality\tHigh\n"
+              "  Video/Mode\tB\tC\n"
+              "  Video/Advanced/\n"
+              "    Video/Advanced/Gamma\t2.200000048\n",
+              ParametersAsText(&gathered));
+    ParameterList empty;
+    EXPECT_EQ("", ParametersAsText(&empty));
+}
+
+TEST_F(ParametersViewTest, JsonMirrorsTheTreeWithTypesValuesAndChoices)
+{
+    Detection::ResultDatabase results;
+    results.AddULong("cpu/count", 2);
+    const nlohmann::json json = nlohmann::json::parse(ResultsAsJson(results, &gathered));
+
+    EXPECT_EQ(json["cpu/count"], nlohmann::json::array({"2"}));
+    const nlohmann::json expected = nlohmann::json::parse(R"([
+        {"name": "Video", "type": "SubList", "parameters": [
+            {"name": "Width", "type": "Int", "value": "1024"},
+            {"name": "Quality", "type": "Enum", "value": "High", "choices": ["Low", "High"]},
+            {"name": "Mode", "type": "DynamicList", "value": "B\tC", "choices": ["A", "B\tC"]},
+            {"name": "Advanced", "type": "SubList", "parameters": [
+                {"name": "Gamma", "type": "Float", "value": "2.200000048"}
+            ]}
+        ]}
+    ])");
+    EXPECT_EQ(expected, json["parameters"]);
+
+    ParameterList empty;
+    EXPECT_EQ("{\n  \"parameters\": []\n}\n", ResultsAsJson(Detection::ResultDatabase(), &empty));
+}
+
+} // namespace
