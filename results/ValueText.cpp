@@ -547,6 +547,44 @@ void FormatFixed(char* text, size_t size, double value, int decimals)
     }
 }
 
+bool BeginsWithNumber(const char* text, size_t length, bool real)
+{
+    size_t at = 0;
+    while (at < length && IsSpace(text[at]))
+    {
+        ++at;
+    }
+    if (at < length && (text[at] == '+' || text[at] == '-'))
+    {
+        ++at;
+    }
+    const auto digitAt = [&](size_t position)
+    { return position < length && DigitValue(text[position]) < 10; };
+    if (digitAt(at))
+    {
+        return true;
+    }
+    if (!real)
+    {
+        return false;
+    }
+    if (at < length && text[at] == '.' && digitAt(at + 1))
+    {
+        return true;
+    }
+    // Infinity and NaN, in any case.
+    const auto wordAt = [&](const char* word)
+    {
+        size_t matched = 0;
+        while (matched < 3 && at + matched < length && (text[at + matched] | 0x20) == word[matched])
+        {
+            ++matched;
+        }
+        return matched == 3;
+    };
+    return wordAt("inf") || wordAt("nan");
+}
+
 uint32_t ScanUnsigned32(const char* text, size_t length)
 {
     return static_cast<uint32_t>(ScanUnsigned(text, length, UINT32_MAX));

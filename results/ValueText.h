@@ -39,5 +39,10 @@ int64_t ScanSigned64(const char* text, size_t length);
 float ScanFloat(const char* text, size_t length);
 double ScanDouble(const char* text, size_t length);
 
+// Whether the first `length` bytes of `text` begin with a number that scanf converts: "%li"
+// when `real` is false, "%g" when it is true. The scans above read a text without one as 0;
+// this tells that 0 from a written one.
+bool BeginsWithNumber(const char* text, size_t length, bool real);
+
 } // namespace ValueText
 } // namespace Detection

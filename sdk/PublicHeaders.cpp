@@ -26,6 +26,8 @@
 #include "parameters/MatrixParameter.h"
 #include "parameters/ParameterList.h"
 #include "parameters/RGBColorParameter.h"
+#include "parameters/RegConfigReader.h"
+#include "parameters/RegConfigWriter.h"
 #include "parameters/StringParameter.h"
 #include "parameters/SubListParameter.h"
 #include "parameters/VectorParameter.h"

@@ -2,109 +2,18 @@
 // (Wine's, our reference) and against our hive, which posix/PrivateHive.cpp points at a file
 // of its own. Where Wine and the Windows documentation differ, the comment says so.
 
-#include "platform/Registry.h"
+#include "RegistryValues.h"
+#include "ScratchKeyTest.h"
 
 #include <gtest/gtest.h>
 
-#include <random>
 #include <string>
 #include <vector>
 
 namespace
 {
 
-struct StoredValue
-{
-    long result;
-    uint32_t type;
-    std::string bytes;
-};
-
-// Reads a value the way a careful caller does: its size first, then exactly that much.
-StoredValue Read(HKEY key, const char* name)
-{
-    StoredValue value{ERROR_SUCCESS, 0, std::string()};
-    uint32_t size = 0;
-    value.result = platform::QueryRegistryValue(key, name, &value.type, nullptr, &size);
-    if (value.result == ERROR_SUCCESS)
-    {
-        value.bytes.resize(size);
-        value.result = platform::QueryRegistryValue(key, name, &value.type, &value.bytes[0], &size);
-        value.bytes.resize(size);
-    }
-    return value;
-}
-
-long Write(HKEY key, const char* name, uint32_t type, const std::string& bytes)
-{
-    return platform::SetRegistryValue(key, name, type, bytes.data(),
-                                      static_cast<uint32_t>(bytes.size()));
-}
-
-std::vector<std::string> SubkeyNames(HKEY key)
-{
-    std::vector<std::string> names;
-    std::string name;
-    long result = ERROR_SUCCESS;
-    for (uint32_t i = 0; (result = platform::EnumerateRegistryKey(key, i, &name)) == ERROR_SUCCESS;
-         ++i)
-    {
-        names.push_back(name);
-    }
-    EXPECT_EQ(ERROR_NO_MORE_ITEMS, result);
-    return names;
-}
-
-std::vector<std::string> ValueNames(HKEY key)
-{
-    std::vector<std::string> names;
-    std::string name;
-    uint32_t type = 0;
-    std::vector<unsigned char> data;
-    long result = ERROR_SUCCESS;
-    for (uint32_t i = 0;
-         (result = platform::EnumerateRegistryValue(key, i, &name, &type, &data)) == ERROR_SUCCESS;
-         ++i)
-    {
-        names.push_back(name);
-    }
-    EXPECT_EQ(ERROR_NO_MORE_ITEMS, result);
-    return names;
-}
-
-// Every test works below a key of its own in HKEY_CURRENT_USER\Software, deleted afterwards.
-class RegistryTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        path = "Software\\hwprobe-test-" + std::to_string(std::random_device()()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        ASSERT_EQ(ERROR_SUCCESS, platform::CreateRegistryKey(HKEY_CURRENT_USER, path.c_str(),
-                                                             KEY_ALL_ACCESS, &scratch));
-    }
-
-    void TearDown() override
-    {
-        EXPECT_EQ(ERROR_SUCCESS, platform::CloseRegistryKey(scratch));
-        EXPECT_EQ(ERROR_SUCCESS, platform::DeleteRegistryTree(HKEY_CURRENT_USER, path.c_str()));
-        HKEY gone = nullptr;
-        EXPECT_EQ(ERROR_FILE_NOT_FOUND,
-                  platform::OpenRegistryKey(HKEY_CURRENT_USER, path.c_str(), KEY_READ, &gone));
-    }
-
-    HKEY Create(const char* subKey, uint32_t* disposition = nullptr)
-    {
-        HKEY key = nullptr;
-        EXPECT_EQ(ERROR_SUCCESS,
-                  platform::CreateRegistryKey(scratch, subKey, KEY_ALL_ACCESS, &key, disposition))
-            << subKey;
-        return key;
-    }
-
-    std::string path;
-    HKEY scratch = nullptr;
-};
+using RegistryTest = ScratchKeyTest;
 
 TEST_F(RegistryTest, CreateMakesEveryKeyOnThePathAndOpenFindsThem)
 {

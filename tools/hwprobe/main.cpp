@@ -7,6 +7,8 @@
 #include "platform/Terminal.h"
 #include "results/ResultDatabase.h"
 #include "tools/hwprobe/ParametersView.h"
+#include "tools/hwprobe/RegistryCommands.h"
+#include "tools/hwprobe/RegistryKeyPath.h"
 #include "tools/hwprobe/ResultsJson.h"
 #include "tools/hwprobe/ResultsReport.h"
 
@@ -70,7 +72,7 @@ enum class DetectFormat
     None    // nothing (--quiet)
 };
 
-int Detect(const std::string& logPath, DetectFormat format)
+int Detect(const std::string& logPath, DetectFormat format, const std::string& saveKey)
 {
     // The command's own database, so that every form can walk every value (a value may hold
     // the tabs and line feeds that separate the dump's fields).
@@ -91,6 +93,10 @@ int Detect(const std::string& logPath, DetectFormat format)
         application->LoadTestDLLs();
         application->LoadInterpreterDLLs();
         application->Run();
+        if (!saveKey.empty())
+        {
+            application->Save();
+        }
     }
     catch (const Detection::DetectionFailedException& failure)
     {
@@ -98,6 +104,10 @@ int Detect(const std::string& logPath, DetectFormat format)
         return ExitFailure;
     }
     ParameterList* configuration = application->GetParameterList();
+    if (!saveKey.empty() && SaveConfig(saveKey, configuration) != 0)
+    {
+        return ExitFailure;
+    }
     switch (format)
     {
     case DetectFormat::Report:
@@ -156,6 +166,18 @@ int main(int argc, char** argv)
     bool version = false;
     app.add_flag("--version", version, "Print the framework's name and version");
 
+    // A key below HKCU or HKLM, as HKCU\Software\Vendor\Game.
+    const CLI::Validator registryKey(
+        [](const std::string& text)
+        {
+            RegistryKeyPath path;
+            return RegistryKeyPath::Parse(text, &path)
+                       ? std::string()
+                       : "not a key below HKCU or HKLM (HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE): " +
+                             text;
+        },
+        "KEY");
+
     std::string logPath;
     CLI::App* detect = app.add_subcommand("detect", "Run a detection and print its results");
     detect->add_option("--log", logPath, "Write the detection log to FILE")->type_name("FILE");
@@ -173,12 +195,40 @@ int main(int argc, char** argv)
         "--quiet", [&format] { format.clear(); }, "Print nothing but errors");
     quiet->excludes(json);
     quiet->excludes("--format");
+    std::string saveKey;
+    detect
+        ->add_option("--save", saveKey,
+                     "After the interpreters have saved, write the gathered parameters to the "
+                     "registry key KEY")
+        ->check(registryKey);
 
     CLI::App* plugins = app.add_subcommand("plugins", "List the plug-ins found beside the program");
+
+    CLI::App* config = app.add_subcommand("config", "Show and export saved configurations");
+    config->require_subcommand(1);
+    std::string showKey;
+    CLI::App* show = config->add_subcommand("show", "Print a configuration saved in the registry");
+    show->add_option("KEY", showKey, "The registry key, e.g. HKCU\\Software\\Vendor\\Game")
+        ->required()
+        ->check(registryKey);
+    // --format picks the exporter; each format says which arguments it needs.
+    CLI::App* exportConfig = config->add_subcommand("export", "Print a saved configuration");
+    std::string exportFormat;
+    exportConfig
+        ->add_option("--format", exportFormat, "reg: a REGEDIT4 file of the registry key KEY")
+        ->required()
+        ->check(CLI::IsMember({"reg"}));
+    std::string exportKey;
+    exportConfig->add_option("KEY", exportKey, "The registry key to export (--format reg)")
+        ->check(registryKey);
 
     try
     {
         app.parse(argc, argv);
+        if (exportConfig->parsed() && exportFormat == "reg" && exportKey.empty())
+        {
+            throw CLI::RequiredError("KEY");
+        }
     }
     catch (const CLI::CallForHelp& help)
     {
@@ -201,11 +251,19 @@ int main(int argc, char** argv)
                                                              {"tsv", DetectFormat::Tsv},
                                                              {"json", DetectFormat::Json},
                                                              {"", DetectFormat::None}};
-        return Detect(logPath, formats.at(format));
+        return Detect(logPath, formats.at(format), saveKey);
     }
     if (plugins->parsed())
     {
         return ListPlugins();
+    }
+    if (show->parsed())
+    {
+        return ShowConfig(showKey);
+    }
+    if (exportConfig->parsed() && exportFormat == "reg")
+    {
+        return ExportConfigAsReg(exportKey);
     }
     std::fprintf(stderr, "%s", app.help().c_str());
     return ExitUsage;

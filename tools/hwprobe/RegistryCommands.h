@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+class ParameterList;
+
+// The registry side of the command. Each takes a key as the command's user wrote it (checked
+// with RegistryKeyPath::Parse beforehand), says what went wrong on standard error and returns
+// the command's exit code.
+
+// Writes `list` below the key, as RegConfigWriter does.
+int SaveConfig(const std::string& key, ParameterList* list);
+
+// Prints the key and everything below it.
+int ShowConfig(const std::string& key);
+
+// Prints the key and everything below it as a REGEDIT4 file.
+int ExportConfigAsReg(const std::string& key);
