@@ -219,6 +219,13 @@ std::string JsonArchive::Text() const
     return out + "\n";
 }
 
+std::string JsonArchive::Line() const
+{
+    std::string out;
+    Inline(root, true, out, std::numeric_limits<size_t>::max());
+    return out;
+}
+
 void JsonArchive::SerializeBytes(void* data, unsigned count, unsigned elementSize)
 {
     const uint64_t size = static_cast<uint64_t>(count) * elementSize;

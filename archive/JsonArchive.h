@@ -28,6 +28,8 @@ public:
 
     // The JSON text of what was written, ending with a line feed.
     std::string Text() const;
+    // The same on one line, without a line feed.
+    std::string Line() const;
 
     bool IsReading() override { return reading; }
     bool IsWriting() override { return !reading; }

@@ -5,6 +5,7 @@
 #include "detection/IApplication.h"
 #include "platform/Terminal.h"
 #include "results/ResultDatabase.h"
+#include "tools/hwprobe/ArchiveCommands.h"
 #include "tools/hwprobe/ResultsJson.h"
 
 #include <CLI/CLI.hpp>
@@ -52,6 +53,23 @@ public:
     }
 };
 
+// Loads the plug-ins and runs a detection; false, after saying why, when it fails.
+bool RunDetection(const ApplicationHandle& application)
+{
+    try
+    {
+        application->LoadTestDLLs();
+        application->LoadInterpreterDLLs();
+        application->Run();
+    }
+    catch (const Detection::DetectionFailedException& failure)
+    {
+        std::fprintf(stderr, "hwprobe: detection failed: %s\n", failure.GetErrorMsg());
+        return false;
+    }
+    return true;
+}
+
 int Detect(const std::string& logPath, bool json)
 {
     // The command's own database, so that the JSON form can walk every value (a value may
@@ -68,15 +86,8 @@ int Detect(const std::string& logPath, bool json)
     {
         application->AddTestObserver(&progress);
     }
-    try
+    if (!RunDetection(application))
     {
-        application->LoadTestDLLs();
-        application->LoadInterpreterDLLs();
-        application->Run();
-    }
-    catch (const Detection::DetectionFailedException& failure)
-    {
-        std::fprintf(stderr, "hwprobe: detection failed: %s\n", failure.GetErrorMsg());
         return ExitFailure;
     }
     if (json)
@@ -132,6 +143,22 @@ int main(int argc, char** argv)
 
     CLI::App* plugins = app.add_subcommand("plugins", "List the plug-ins found beside the program");
 
+    CLI::App* config = app.add_subcommand("config", "Export and import the configuration");
+    config->require_subcommand(1);
+    CLI::App* configExport =
+        config->add_subcommand("export", "Run a detection and write the configuration it gathers");
+    std::string format;
+    configExport->add_option("--format", format, "The file's format")
+        ->required()
+        ->check(CLI::IsMember(ConfigurationFormats()));
+    std::string output;
+    configExport->add_option("--output", output, "Write to FILE instead of standard output")
+        ->type_name("FILE");
+    CLI::App* configImport = config->add_subcommand(
+        "import", "Run a detection, read a configuration file into it and show what changed");
+    std::string input;
+    configImport->add_option("FILE", input, "The configuration file")->required();
+
     try
     {
         app.parse(argc, argv);
@@ -158,6 +185,17 @@ int main(int argc, char** argv)
     if (plugins->parsed())
     {
         return ListPlugins();
+    }
+    if (config->parsed())
+    {
+        ApplicationHandle application;
+        if (!RunDetection(application))
+        {
+            return ExitFailure;
+        }
+        ParameterList* list = application->GetParameterList();
+        return configExport->parsed() ? ExportConfiguration(list, format, output)
+                                      : ImportConfiguration(list, input);
     }
     std::fprintf(stderr, "%s", app.help().c_str());
     return ExitUsage;
