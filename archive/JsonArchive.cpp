@@ -50,7 +50,7 @@ const size_t Width = 100;
 
 std::string Quoted(const std::string& text)
 {
-    // Names and texts were checked to be UTF-8 when they were written.
+    // Names and texts were checked to be UTF-8 when they were written or parsed.
     std::string quoted;
     JsonText::Quote(text, quoted);
     return quoted;
@@ -411,7 +411,7 @@ ArchiveElement& JsonArchive::Take()
             return element;
         }
     }
-    Refuse(*into.group, named ? "has no element \"" + name + "\" left to read"
+    Refuse(*into.group, named ? "has no element " + Quoted(name) + " left to read"
                               : "has no unnamed element left to read");
 }
 
@@ -480,5 +480,5 @@ std::string JsonArchive::Describe(const ArchiveElement& element) const
     {
         return "the top level";
     }
-    return element.named ? "\"" + element.name + "\"" : "an unnamed element";
+    return element.named ? Quoted(element.name) : "an unnamed element";
 }

@@ -25,6 +25,9 @@ public:
     JsonArchive();
     // An archive that reads `text`, which it parses whole here.
     explicit JsonArchive(std::string text);
+    // The groups being written or read point into the archive's own tree.
+    JsonArchive(const JsonArchive&) = delete;
+    JsonArchive& operator=(const JsonArchive&) = delete;
 
     // The JSON text of what was written, ending with a line feed.
     std::string Text() const;
