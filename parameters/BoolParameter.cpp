@@ -13,3 +13,13 @@ void BoolParameter::ToString(vek::BasicString& out)
     FormatBound<unsigned char>(out, [](char* text, size_t size, unsigned char byte)
                                { Detection::ValueText::FormatUnsigned(text, size, byte); });
 }
+
+void BoolParameter::Record(Archive* archive, bool versionOne)
+{
+    SerializeRecord<bool>(archive, "Bool", versionOne,
+                          [archive](bool& value, bool)
+                          {
+                              archive->SetElementName("Value");
+                              archive->SerializeBool(&value);
+                          });
+}

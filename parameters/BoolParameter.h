@@ -19,8 +19,11 @@ public:
     void SetBool(bool proposed) override { SetBound(&ParameterObserver::ValidateBool, proposed); }
     // The stored byte in decimal: "1" for true, "0" for false.
     void ToString(vek::BasicString& out) override;
-    // Archives are served by the archive work; nothing can hand one in yet.
-    void Serialize(Archive*, unsigned) override {}
-    void SerializeVersioned(Archive*) override {}
+    void Serialize(Archive* archive, unsigned) override { Record(archive, false); }
+    void SerializeVersioned(Archive* archive) override { Record(archive, archive->version < 2); }
     bool IsStandalone() override { return IsUnboundOrStandalone(); }
+
+private:
+    // The record, of format version 1 or of the current one.
+    void Record(Archive* archive, bool versionOne);
 };

@@ -19,8 +19,10 @@ public:
     void SetInt(int proposed) override { SetBound(&ParameterObserver::ValidateInt, proposed); }
     // The selected choice's text; empty when the index is outside the choices.
     void ToString(vek::BasicString& out) override;
-    // Archives are served by the archive work; nothing can hand one in yet.
-    void Serialize(Archive*, unsigned) override {}
+    // The selection and the choices. Reading appends the choices read to the creator's list,
+    // behind those already there.
+    void Serialize(Archive* archive, unsigned version) override;
+    // A dynamic list has no versioned record.
     void SerializeVersioned(Archive*) override {}
     bool IsStandalone() override { return IsUnboundOrStandalone(); }
 

@@ -1,5 +1,6 @@
 #include "parameters/EnumParameter.h"
 
+#include "parameters/ParameterList.h"
 #include "parameters/StringLists.h"
 
 EnumParameter::EnumParameter(const DoubleZeroString* entries, int* value, bool standalone)
@@ -76,4 +77,29 @@ vek::BasicString EnumParameter::GetEntryValue(unsigned index)
 const char* EnumParameter::GetValuesBuffer()
 {
     return values;
+}
+
+void EnumParameter::Serialize(Archive* archive, unsigned)
+{
+    // The process's version decides, so that data read from format version 1 is written back
+    // in it.
+    Record(archive, ParameterList::GetFormatVersion() >= 2 ? "Enum" : "StringList", false);
+}
+
+void EnumParameter::SerializeVersioned(Archive* archive)
+{
+    Record(archive, "StringList", archive->version < 2);
+}
+
+void EnumParameter::Record(Archive* archive, const char* group, bool versionOne)
+{
+    SerializeRecord<int>(archive, group, versionOne,
+                         [archive, versionOne](int& selection, bool writing)
+                         {
+                             if (versionOne)
+                             {
+                                 SerializeDroppedText(archive, writing, "Value");
+                             }
+                             SerializeInt32(archive, "Selection", selection);
+                         });
 }

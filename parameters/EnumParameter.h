@@ -28,9 +28,10 @@ public:
     void SetInt(int proposed) override { SetBound(&ParameterObserver::ValidateInt, proposed); }
     // The selected entry's text; empty when the index is outside the entries.
     void ToString(vek::BasicString& out) override;
-    // Archives are served by the archive work; nothing can hand one in yet.
-    void Serialize(Archive*, unsigned) override {}
-    void SerializeVersioned(Archive*) override {}
+    // Group "Enum", or "StringList" while the process's format version is below 2.
+    void Serialize(Archive* archive, unsigned version) override;
+    // Group "StringList" in every version.
+    void SerializeVersioned(Archive* archive) override;
     bool IsStandalone() override { return IsUnboundOrStandalone(); }
 
     // Each returns `out`; an index outside the entries gives the empty text.
@@ -44,6 +45,10 @@ public:
     virtual const char* GetValuesBuffer();
 
 private:
+    // The record in group `group`; format version 1 also carries the selected entry's value
+    // text (written empty, read and dropped).
+    void Record(Archive* archive, const char* group, bool versionOne);
+
     DoubleZeroString entries;
     DoubleZeroString values;
 };

@@ -13,3 +13,13 @@ void FloatParameter::ToString(vek::BasicString& out)
     FormatBound<float>(out, [](char* text, size_t size, float value)
                        { Detection::ValueText::FormatGeneral(text, size, value, 10); });
 }
+
+void FloatParameter::Record(Archive* archive, bool versionOne)
+{
+    SerializeRecord<float>(archive, "Float", versionOne,
+                           [archive](float& value, bool)
+                           {
+                               archive->SetElementName("Value");
+                               archive->SerializeFloat(&value);
+                           });
+}

@@ -22,8 +22,11 @@ public:
     }
     // Ten significant digits of the value widened to double, as "%.10g" prints them.
     void ToString(vek::BasicString& out) override;
-    // Archives are served by the archive work; nothing can hand one in yet.
-    void Serialize(Archive*, unsigned) override {}
-    void SerializeVersioned(Archive*) override {}
+    void Serialize(Archive* archive, unsigned) override { Record(archive, false); }
+    void SerializeVersioned(Archive* archive) override { Record(archive, archive->version < 2); }
     bool IsStandalone() override { return IsUnboundOrStandalone(); }
+
+private:
+    // The record, of format version 1 or of the current one.
+    void Record(Archive* archive, bool versionOne);
 };

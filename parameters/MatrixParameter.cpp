@@ -45,3 +45,11 @@ void MatrixParameter::ToString(vek::BasicString& out)
         out = texts[static_cast<int>(kind) - static_cast<int>(ParameterType::Matrix22)];
     }
 }
+
+void MatrixParameter::Serialize(Archive* archive, unsigned)
+{
+    static const char* const groups[] = {"Matrix22", "Matrix33", "Matrix44"};
+    static const unsigned counts[] = {4, 9, 16};
+    const int index = static_cast<int>(kind) - static_cast<int>(ParameterType::Matrix22);
+    SerializeFloats(archive, groups[index], counts[index]);
+}

@@ -32,9 +32,9 @@ public:
     }
     // "2x2 Matrix", "3x3 Matrix" or "4x4 Matrix": the values are not shown.
     void ToString(vek::BasicString& out) override;
-    // Archives are served by the archive work; nothing can hand one in yet. A matrix has no
-    // versioned record.
-    void Serialize(Archive*, unsigned) override {}
+    // Group "Matrix22", "Matrix33" or "Matrix44" with the values, unnamed, in storage order.
+    void Serialize(Archive* archive, unsigned version) override;
+    // A matrix has no versioned record.
     void SerializeVersioned(Archive*) override {}
     bool IsStandalone() override { return IsUnboundOrStandalone(); }
 

@@ -1,6 +1,9 @@
 #include "parameters/Parameter.h"
 
+#include "common/src/base/memory/MemoryException.h"
+
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 Parameter::Parameter(bool standalone)
@@ -92,6 +95,89 @@ void Parameter::Notify(void (ParameterObserver::*notification)(Parameter*))
     {
         (observers[i]->*notification)(this);
     }
+}
+
+void Parameter::SerializeFloats(Archive* archive, const char* group, unsigned count)
+{
+    // As SerializeBound, over the `count` floats of the variable; a 4x4 matrix is the largest.
+    const bool writing = archive->IsWriting();
+    float floats[16] = {};
+    if (value != nullptr)
+    {
+        std::memcpy(floats, value, count * sizeof(float));
+    }
+    OpenGroup(archive, group);
+    for (unsigned i = 0; i < count; ++i)
+    {
+        archive->SerializeFloat(&floats[i]);
+    }
+    archive->EndGroup();
+    if (!writing && value != nullptr)
+    {
+        std::memcpy(value, floats, count * sizeof(float));
+    }
+}
+
+void Parameter::OpenGroup(Archive* archive, const char* name)
+{
+    archive->SetElementName(name);
+    archive->BeginGroup();
+}
+
+void Parameter::SerializeInt32(Archive* archive, const char* name, int& value)
+{
+    long exchanged = value;
+    archive->SetElementName(name);
+    archive->SerializeLong(&exchanged);
+    value = static_cast<int>(exchanged);
+}
+
+void Parameter::SerializeUnsigned32(Archive* archive, const char* name, uint32_t& value)
+{
+    unsigned long exchanged = value;
+    if (name != nullptr)
+    {
+        archive->SetElementName(name);
+    }
+    archive->SerializeUnsignedLong(&exchanged);
+    value = static_cast<uint32_t>(exchanged);
+}
+
+void Parameter::SerializeText(Archive* archive, bool writing, const char* name,
+                              vek::BasicString& text)
+{
+    OpenGroup(archive, name);
+    uint32_t size = static_cast<uint32_t>(text.size());
+    SerializeUnsigned32(archive, "Size", size);
+    if (!writing)
+    {
+        text = RoomFor(archive, size);
+    }
+    if (size != 0)
+    {
+        OpenGroup(archive, "String");
+        archive->SerializeBytes(&text[0], size, 1);
+        archive->EndGroup();
+    }
+    archive->EndGroup();
+}
+
+void Parameter::SerializeDroppedText(Archive* archive, bool writing, const char* name)
+{
+    vek::BasicString scratch;
+    SerializeText(archive, writing, name, scratch);
+}
+
+vek::BasicString Parameter::RoomFor(Archive* archive, unsigned long length)
+{
+    archive->CheckLength(length);
+    vek::BasicString room;
+    if (length > room.max_size())
+    {
+        throw vek::MemoryException("There is not enough memory!");
+    }
+    room.resize(length);
+    return room;
 }
 
 // Accessors of the types a class does not serve.

@@ -3,11 +3,14 @@
 #include "common/src/base/BasicString.h"
 #include "common/src/base/Vector.h"
 #include "common/src/base/memory/GeneralAllocObject.h"
+#include "parameters/Archive.h"
 #include "parameters/ParameterObserver.h"
 #include "parameters/ParameterType.h"
 #include "parameters/ParameterValues.h"
 
-class Archive;
+#include <cstdint>
+#include <utility>
+
 class ParameterList;
 
 // A named, typed view onto a variable of its creator. The parameter keeps only a pointer to the
@@ -73,7 +76,12 @@ public:
     virtual void SetInt(int proposed);
     // Replaces the whole content of `out`; does nothing when no variable is bound.
     virtual void ToString(vek::BasicString& out) = 0;
+    // One record, written or read as the archive decides. Reading stores into the bound variable
+    // without asking the validators and without notifying; with nothing bound, zero or empty
+    // values are written and what is read is dropped. `version` is the list's format version.
     virtual void Serialize(Archive* archive, unsigned version) = 0;
+    // The record of the archive's own `version`: below 2, the old record that also carries a
+    // name and a description (written empty, read and dropped).
     virtual void SerializeVersioned(Archive* archive) = 0;
     // True when no variable is bound or the creator asked for a standalone parameter.
     virtual bool IsStandalone() = 0;
@@ -173,6 +181,62 @@ protected:
             out = text;
         }
     }
+
+    // One record over a copy of the bound value (zero or empty when nothing is bound): `record`
+    // exchanges the copy with the archive and is told whether the archive writes. What is read
+    // reaches the variable only once the whole record has been read, so an archive that fails
+    // half way leaves the variable as it was.
+    template <class T, class Record> void SerializeBound(Archive* archive, Record record)
+    {
+        const bool writing = archive->IsWriting();
+        T copy = value != nullptr ? *Bound<T>() : T();
+        record(copy, writing);
+        if (!writing && value != nullptr)
+        {
+            *Bound<T>() = std::move(copy);
+        }
+    }
+
+    // A record that is one group: group `group` { `values` }, and for format version 1 with
+    // "Name" before and "Description" after the values. `values` exchanges the copy of the bound
+    // value and is told whether the archive writes.
+    template <class T, class Values>
+    void SerializeRecord(Archive* archive, const char* group, bool versionOne, Values values)
+    {
+        SerializeBound<T>(archive,
+                          [archive, group, versionOne, &values](T& value, bool writing)
+                          {
+                              OpenGroup(archive, group);
+                              if (versionOne)
+                              {
+                                  SerializeDroppedText(archive, writing, "Name");
+                              }
+                              values(value, writing);
+                              if (versionOne)
+                              {
+                                  SerializeDroppedText(archive, writing, "Description");
+                              }
+                              archive->EndGroup();
+                          });
+    }
+
+    // The record of the vectors and matrices: group `group` { `count` floats, unnamed }.
+    void SerializeFloats(Archive* archive, const char* group, unsigned count);
+
+    static void OpenGroup(Archive* archive, const char* name);
+    // 32-bit values, exchanged through the archive's `long` and `unsigned long`. A null name
+    // exchanges the value unnamed.
+    static void SerializeInt32(Archive* archive, const char* name, int& value);
+    static void SerializeUnsigned32(Archive* archive, const char* name, uint32_t& value);
+    // Group `name` { a text body: "Size", then the characters in group "String" unless empty }.
+    static void SerializeText(Archive* archive, bool writing, const char* name,
+                              vek::BasicString& text);
+    // The same with an empty text written and the text read dropped.
+    static void SerializeDroppedText(Archive* archive, bool writing, const char* name);
+    // Room for `length` characters that the archive is about to hand over, all zero. The length
+    // comes from the data: the archive checks it first, and one no string can hold fails like
+    // exhausted memory, before anything is allocated.
+    static vek::BasicString RoomFor(Archive* archive, unsigned long length);
 
     // Sends `notification` to every observer in order. Positions are walked and the count read
     // again before each step, so observers may add or remove observers while they are called.

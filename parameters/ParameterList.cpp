@@ -1,5 +1,6 @@
 #include "parameters/ParameterList.h"
 
+#include "parameters/Archive.h"
 #include "parameters/BoolParameter.h"
 #include "parameters/DynamicListParameter.h"
 #include "parameters/EnumParameter.h"
@@ -13,11 +14,31 @@
 #include "parameters/SubListParameter.h"
 #include "parameters/VectorParameter.h"
 
+#include <cstdint>
 #include <memory>
 #include <utility>
 
 namespace
 {
+
+unsigned formatVersion = 2;
+
+void OpenGroup(Archive* archive, const char* name)
+{
+    archive->SetElementName(name);
+    archive->BeginGroup();
+}
+
+// The header: the format version and the number of records.
+void SerializeHeader(Archive* archive, unsigned long& version, unsigned long& count)
+{
+    OpenGroup(archive, "ParameterListHeader");
+    archive->SetElementName("ImplementationVersion");
+    archive->SerializeUnsignedLong(&version);
+    archive->SetElementName("NumberOfParameters");
+    archive->SerializeUnsignedLong(&count);
+    archive->EndGroup();
+}
 
 struct Releaser
 {
@@ -112,9 +133,81 @@ const vek::BasicString& ParameterList::GetDescription()
     return description;
 }
 
-void ParameterList::Serialize(Archive*)
+void ParameterList::Serialize(Archive* archive)
 {
-    // Archives are served by the archive work; nothing can hand one in yet.
+    if (archive == nullptr)
+    {
+        return;
+    }
+    if (archive->IsWriting())
+    {
+        Write(archive);
+    }
+    else
+    {
+        Read(archive);
+    }
+}
+
+unsigned ParameterList::GetFormatVersion()
+{
+    return formatVersion;
+}
+
+void ParameterList::Write(Archive* archive)
+{
+    vek::Vector<Parameter*> records;
+    for (unsigned i = 0; i < GetCount(); ++i)
+    {
+        if (Parameter* parameter = GetAt(i))
+        {
+            records.push_back(parameter);
+        }
+    }
+    unsigned long version = formatVersion;
+    unsigned long count = static_cast<unsigned long>(records.size());
+    SerializeHeader(archive, version, count);
+    OpenGroup(archive, "ParameterList");
+    for (Parameter* parameter : records)
+    {
+        OpenGroup(archive, "Parameter");
+        // -1 is stored as 4294967295.
+        unsigned long id = static_cast<uint32_t>(parameter->GetID());
+        archive->SetElementName("ParameterID");
+        archive->SerializeUnsignedLong(&id);
+        parameter->Serialize(archive, formatVersion);
+        archive->EndGroup();
+    }
+    archive->EndGroup();
+}
+
+void ParameterList::Read(Archive* archive)
+{
+    unsigned long version = formatVersion;
+    unsigned long count = 0;
+    SerializeHeader(archive, version, count);
+    formatVersion = static_cast<uint32_t>(version);
+    OpenGroup(archive, "ParameterList");
+    for (unsigned long i = 0; i < static_cast<uint32_t>(count); ++i)
+    {
+        OpenGroup(archive, "Parameter");
+        unsigned long stored = UINT32_MAX;
+        archive->SetElementName("ParameterID");
+        archive->SerializeUnsignedLong(&stored);
+        const int id = static_cast<int>(static_cast<uint32_t>(stored));
+        Parameter* target = GetAt(static_cast<unsigned>(i));
+        if (target == nullptr || target->GetID() != id)
+        {
+            target = FindByID(id);
+        }
+        // A record without a parameter is passed over: its group is closed unread.
+        if (target != nullptr)
+        {
+            target->Serialize(archive, formatVersion);
+        }
+        archive->EndGroup();
+    }
+    archive->EndGroup();
 }
 
 unsigned ParameterList::GetCount()

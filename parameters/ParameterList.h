@@ -35,6 +35,11 @@ public:
     virtual const vek::BasicString& GetName();
     virtual const vek::BasicString& GetLabel();
     virtual const vek::BasicString& GetDescription();
+    // Writes the list when the archive writes, reads it otherwise: a header with the format
+    // version and the number of records, then one record per parameter with its identifier.
+    // Reading matches each record to the parameter at its position when the identifiers agree,
+    // else to the first parameter with its identifier; records without a match are passed over,
+    // parameters without a record keep their values. A header read sets the format version.
     virtual void Serialize(Archive* archive);
     virtual unsigned GetCount();
     // Null when `index` is not below GetCount().
@@ -159,10 +164,17 @@ public:
     // Registers a listener to be told of the list's destruction. Null is ignored.
     void AddListener(ParameterListListener* listener);
 
+    // The format version of the whole process: 2 until a list header is read, then the version
+    // read, for every later write and read.
+    static unsigned GetFormatVersion();
+
     ParameterList(const ParameterList&) = delete;
     ParameterList& operator=(const ParameterList&) = delete;
 
 private:
+    void Write(Archive* archive);
+    void Read(Archive* archive);
+
     vek::BasicString name;
     vek::BasicString label;
     vek::BasicString description;

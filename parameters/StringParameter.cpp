@@ -33,3 +33,10 @@ void StringParameter::ToString(vek::BasicString& out)
 {
     GetBound(&out);
 }
+
+void StringParameter::Record(Archive* archive, bool versionOne)
+{
+    SerializeRecord<vek::BasicString>(archive, "String", versionOne,
+                                      [archive](vek::BasicString& value, bool writing)
+                                      { SerializeText(archive, writing, "Value", value); });
+}

@@ -42,6 +42,13 @@ void VectorParameter::CopyValueFrom(Parameter* source)
     }
 }
 
+void VectorParameter::Serialize(Archive* archive, unsigned)
+{
+    static const char* const groups[] = {"Vector2", "Vector3", "Vector4"};
+    const int index = static_cast<int>(kind) - static_cast<int>(ParameterType::Vector2);
+    SerializeFloats(archive, groups[index], static_cast<unsigned>(index) + 2);
+}
+
 void VectorParameter::ToString(vek::BasicString& out)
 {
     if (GetValuePointer() == nullptr)

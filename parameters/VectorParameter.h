@@ -32,9 +32,9 @@ public:
     }
     // The components in storage order, three decimals each, joined by ", ".
     void ToString(vek::BasicString& out) override;
-    // Archives are served by the archive work; nothing can hand one in yet. A vector has no
-    // versioned record.
-    void Serialize(Archive*, unsigned) override {}
+    // Group "Vector2", "Vector3" or "Vector4" with the components, unnamed, in storage order.
+    void Serialize(Archive* archive, unsigned version) override;
+    // A vector has no versioned record.
     void SerializeVersioned(Archive*) override {}
     bool IsStandalone() override { return IsUnboundOrStandalone(); }
 

@@ -6,6 +6,7 @@
 #include "parameters/ParameterList.h"
 #include "platform/Terminal.h"
 #include "results/ResultDatabase.h"
+#include "tools/hwprobe/ArchiveCommands.h"
 #include "tools/hwprobe/ParametersView.h"
 #include "tools/hwprobe/RegistryCommands.h"
 #include "tools/hwprobe/RegistryKeyPath.h"
@@ -17,6 +18,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -58,6 +60,28 @@ public:
     }
 };
 
+// Loads the plug-ins and runs a detection, then, when asked, lets the interpreters save; false,
+// after saying why, when it fails.
+bool RunDetection(const ApplicationHandle& application, bool save = false)
+{
+    try
+    {
+        application->LoadTestDLLs();
+        application->LoadInterpreterDLLs();
+        application->Run();
+        if (save)
+        {
+            application->Save();
+        }
+    }
+    catch (const Detection::DetectionFailedException& failure)
+    {
+        std::fprintf(stderr, "hwprobe: detection failed: %s\n", failure.GetErrorMsg());
+        return false;
+    }
+    return true;
+}
+
 void Print(const std::string& text)
 {
     std::fwrite(text.data(), 1, text.size(), stdout);
@@ -88,19 +112,8 @@ int Detect(const std::string& logPath, DetectFormat format, const std::string& s
     {
         application->AddTestObserver(&progress);
     }
-    try
+    if (!RunDetection(application, !saveKey.empty()))
     {
-        application->LoadTestDLLs();
-        application->LoadInterpreterDLLs();
-        application->Run();
-        if (!saveKey.empty())
-        {
-            application->Save();
-        }
-    }
-    catch (const Detection::DetectionFailedException& failure)
-    {
-        std::fprintf(stderr, "hwprobe: detection failed: %s\n", failure.GetErrorMsg());
         return ExitFailure;
     }
     ParameterList* configuration = application->GetParameterList();
@@ -204,23 +217,37 @@ int main(int argc, char** argv)
 
     CLI::App* plugins = app.add_subcommand("plugins", "List the plug-ins found beside the program");
 
-    CLI::App* config = app.add_subcommand("config", "Show and export saved configurations");
+    CLI::App* config = app.add_subcommand("config", "Show, export and import the configuration");
     config->require_subcommand(1);
     std::string showKey;
     CLI::App* show = config->add_subcommand("show", "Print a configuration saved in the registry");
     show->add_option("KEY", showKey, "The registry key, e.g. HKCU\\Software\\Vendor\\Game")
         ->required()
         ->check(registryKey);
-    // --format picks the exporter; each format says which arguments it needs.
-    CLI::App* exportConfig = config->add_subcommand("export", "Print a saved configuration");
+    // --format picks the exporter: reg reads the saved key KEY, the file formats run a
+    // detection and write the configuration it gathers.
+    CLI::App* exportConfig = config->add_subcommand(
+        "export", "Print a saved configuration as .reg text, or write a detection's as a file");
+    std::vector<std::string> exportFormats = ConfigurationFormats();
+    exportFormats.push_back("reg");
     std::string exportFormat;
     exportConfig
-        ->add_option("--format", exportFormat, "reg: a REGEDIT4 file of the registry key KEY")
+        ->add_option("--format", exportFormat,
+                     "reg: a REGEDIT4 text of the registry key KEY; json: the configuration a "
+                     "detection gathers, as a file a person can read and edit")
         ->required()
-        ->check(CLI::IsMember({"reg"}));
+        ->check(CLI::IsMember(exportFormats));
     std::string exportKey;
     exportConfig->add_option("KEY", exportKey, "The registry key to export (--format reg)")
         ->check(registryKey);
+    std::string output;
+    exportConfig
+        ->add_option("--output", output, "Write the file to FILE instead of standard output")
+        ->type_name("FILE");
+    CLI::App* importConfig = config->add_subcommand(
+        "import", "Run a detection, read a configuration file into it and show what changed");
+    std::string input;
+    importConfig->add_option("FILE", input, "The configuration file")->required();
 
     try
     {
@@ -261,9 +288,26 @@ int main(int argc, char** argv)
     {
         return ShowConfig(showKey);
     }
+    if (exportConfig->parsed() && (exportFormat == "reg") != !exportKey.empty())
+    {
+        std::fprintf(stderr, "hwprobe: config export: a registry KEY goes with --format reg, "
+                             "and only with it\n");
+        return ExitUsage;
+    }
     if (exportConfig->parsed() && exportFormat == "reg")
     {
         return ExportConfigAsReg(exportKey);
+    }
+    if (config->parsed())
+    {
+        ApplicationHandle application;
+        if (!RunDetection(application))
+        {
+            return ExitFailure;
+        }
+        ParameterList* list = application->GetParameterList();
+        return exportConfig->parsed() ? ExportConfiguration(list, exportFormat, output)
+                                      : ImportConfiguration(list, input);
     }
     std::fprintf(stderr, "%s", app.help().c_str());
     return ExitUsage;

@@ -1,0 +1,3 @@
+#include "parameters/Archive.h"
+
+void Archive::CheckLength(unsigned long) {}
