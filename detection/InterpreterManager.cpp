@@ -44,6 +44,7 @@ void InterpreterManager::InterpretResults(const IResultDatabase* database)
          interpreter = iterator->Next())
     {
         PluginManagerAPI::ScopedPluginInstance instance(interpreter);
+        RequireWorkingObject(instance, interpreter);
         instance.As<IInterpreter>()->Interpret(database);
         if (logger != nullptr)
         {
@@ -66,6 +67,7 @@ void InterpreterManager::SaveResults()
          interpreter = iterator->Next())
     {
         PluginManagerAPI::ScopedPluginInstance instance(interpreter);
+        RequireWorkingObject(instance, interpreter);
         instance.As<IInterpreter>()->Save();
         instance.Release();
     }

@@ -1,6 +1,8 @@
 #include "detection/PluginSearch.h"
 
+#include "common/src/base/FormatString.h"
 #include "detection/DLLLoadFailedException.h"
+#include "detection/DetectionFailedException.h"
 #include "log/Logger.h"
 #include "platform/ProgramPath.h"
 
@@ -33,6 +35,18 @@ PluginManagerAPI::SearchPattern ProgramDirectoryPattern(const char* pattern)
                                      " (the program's own directory cannot be determined)");
     }
     return PluginManagerAPI::SearchPattern(directory, pattern, true);
+}
+
+void RequireWorkingObject(const PluginManagerAPI::ScopedPluginInstance& instance,
+                          PluginManagerAPI::IPlugin* plugin)
+{
+    if (instance.As<PluginManagerAPI::IPluginObject>() == nullptr)
+    {
+        throw DetectionFailedException(
+            vek::FormatString("The plug-in %s (ID=%d) created no working object.",
+                              plugin->GetName(), static_cast<int>(plugin->GetPluginID().id))
+                .c_str());
+    }
 }
 
 } // namespace Detection

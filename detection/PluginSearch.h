@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pluginmanager/PluginManager.h"
+#include "pluginmanager/ScopedPluginInstance.h"
 
 #include <string>
 
@@ -23,5 +24,10 @@ RefuseFailedModule(Log::Logger* logger, const char* category, const std::string&
 // The search pattern of both managers: `pattern` in the host program's directory and below.
 // DLLLoadFailedException when that directory cannot be determined.
 PluginManagerAPI::SearchPattern ProgramDirectoryPattern(const char* pattern);
+
+// A plug-in whose CreateInstance gave null cannot work: DetectionFailedException naming it,
+// which the framework object reports like any failure of a plug-in.
+void RequireWorkingObject(const PluginManagerAPI::ScopedPluginInstance& instance,
+                          PluginManagerAPI::IPlugin* plugin);
 
 } // namespace Detection

@@ -216,6 +216,7 @@ void TestManager::RunTests(IResultDatabase* database)
     for (ITestDescriptor* descriptor : runOrder)
     {
         PluginManagerAPI::ScopedPluginInstance instance(descriptor);
+        RequireWorkingObject(instance, descriptor);
         instance.As<ITest>()->Run(database);
         if (logger != nullptr)
         {

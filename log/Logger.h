@@ -3,6 +3,7 @@
 #include "common/src/base/Vector.h"
 #include "log/ILogOutput.h"
 #include "log/LogLevel.h"
+#include "platform/Export.h"
 
 #include <cstdarg>
 #include <ctime>
@@ -21,10 +22,8 @@ public:
     void AddLogOutput(ILogOutput* output);
     void RemoveLogOutput(ILogOutput* output);
 
-    void Log(int level, const char* category, const char* format, ...)
-        __attribute__((format(gnu_printf, 4, 5)));
-    void LogInfo(const char* category, const char* format, ...)
-        __attribute__((format(gnu_printf, 3, 4)));
+    void Log(int level, const char* category, const char* format, ...) HWPROBE_PRINTF(4, 5);
+    void LogInfo(const char* category, const char* format, ...) HWPROBE_PRINTF(3, 4);
     // A message longer than 2047 characters is dropped whole.
     void LogV(int level, const char* category, const char* format, va_list args);
 

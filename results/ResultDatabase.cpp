@@ -9,6 +9,13 @@
 #include <memory>
 #include <tuple>
 
+// The adds of 8- and 16-bit integers, floats and bools start their key arguments after a value
+// parameter that a variadic call would promote. The interface fixes those signatures; GCC and
+// clang both find the variadic arguments from the call frame, not from that parameter.
+#if defined(__clang__)
+#pragma clang diagnostic ignored "-Wvarargs"
+#endif
+
 namespace Detection
 {
 namespace

@@ -30,9 +30,9 @@ require_packages() {
 }
 
 # What the native build, the host command and the benchmarks need; pci.ids names the display
-# adapters a detection finds.
+# adapters a detection finds; clang's fuzzer runtime and valgrind check the inputs and memory.
 LINUX_PACKAGES="cmake ninja-build g++ libsqlite3-dev libcli11-dev nlohmann-json3-dev libgtest-dev libbenchmark-dev
-    libmimalloc-dev libjemalloc-dev python3 pkgconf pci.ids"
+    libmimalloc-dev libjemalloc-dev python3 pkgconf pci.ids clang libclang-rt-14-dev valgrind"
 # The cross builds, 64-bit Wine, and a display for Wine's Direct3D 9.
 WINDOWS_PACKAGES="g++-mingw-w64-i686-posix mingw-w64-i686-dev g++-mingw-w64-x86-64-posix
     mingw-w64-x86-64-dev wine wine64 xvfb xauth libgl1-mesa-dri libgl1 libglx-mesa0"

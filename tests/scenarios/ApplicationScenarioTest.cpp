@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -295,6 +296,103 @@ TEST_F(BadModule, IsRefusedNamingItsPathAndTheGoodModuleStaysUntilRelease)
     ReleaseApplication(&application);
     EXPECT_EQ(1, debug.Count("Releasing " + Beside("a.tst") + ".\n"));
     EXPECT_EQ(1, debug.Count("fixture fixture_good: unloaded\n"));
+}
+
+// An exception from outside the framework's family passes through to the host unchanged and
+// unlogged; the host that catches it goes on: the same detection fails the same way again, and
+// releasing the framework object unloads every module.
+using ForeignException = Scenario;
+
+TEST_F(ForeignException, ReachesTheHostUnchangedAndTheHostGoesOn)
+{
+    application->LoadTestDLLs();
+    for (int attempt = 0; attempt < 2; ++attempt)
+    {
+        try
+        {
+            application->Run();
+            ADD_FAILURE() << "Run did not throw";
+        }
+        catch (const std::runtime_error& failure)
+        {
+            EXPECT_STREQ("Fixture Foreign broke", failure.what());
+        }
+    }
+    // Two runs of two progress lines each, and no failure logged.
+    EXPECT_EQ(4u, log.Of("Detection::Application").size());
+    EXPECT_EQ("Foreign , V.1\r\n", std::string(application->GetLoadedPluginsInfo().c_str()));
+}
+
+using ThrownInt = Scenario;
+
+TEST_F(ThrownInt, FromAnInterpreterReachesTheHostAndTheTestsResultsStay)
+{
+    application->LoadTestDLLs();
+    application->LoadInterpreterDLLs();
+    try
+    {
+        application->Run();
+        ADD_FAILURE() << "Run did not throw";
+    }
+    catch (int thrown)
+    {
+        EXPECT_EQ(71, thrown);
+    }
+    EXPECT_EQ("fixture/1/version\t1\n", std::string(application->Output().c_str()));
+    for (const std::string& line : log.Of("Detection::Application"))
+    {
+        EXPECT_EQ(std::string::npos, line.find("Detection failed!"));
+    }
+}
+
+// A plug-in whose CreateInstance gives null fails the detection like a failing plug-in.
+using HollowTest = Scenario;
+
+TEST_F(HollowTest, FailsTheRunNamingThePlugIn)
+{
+    application->LoadTestDLLs();
+    const std::string message = "The plug-in Hollow (ID=72) created no working object.";
+    EXPECT_EQ(message, FailureOf([this] { application->Run(); }));
+    const std::vector<std::string> lines = log.Of("Detection::Application");
+    ASSERT_EQ(4u, lines.size());
+    EXPECT_EQ("1 Detection::Application " + message, lines[3]);
+}
+
+using HollowInterpreter = Scenario;
+
+TEST_F(HollowInterpreter, FailsTheRunAndTheSaveNamingThePlugIn)
+{
+    application->LoadTestDLLs();
+    application->LoadInterpreterDLLs();
+    const std::string message = "The plug-in Hollow Interpreter (ID=73) created no working object.";
+    EXPECT_EQ(message, FailureOf([this] { application->Run(); }));
+    EXPECT_EQ(message, FailureOf([this] { application->Save(); }));
+    EXPECT_EQ(0u, application->GetParameterList()->GetCount());
+}
+
+// A module that cannot be unloaded: freeing it is reported on the debugger output as for any
+// module and nothing fails; it stays in memory, and a later framework object takes it up again.
+TEST(Pinned, StaysLoadedWithoutAnErrorAndServesTheNextFrameworkObject)
+{
+    DebugCapture debug;
+    for (int round = 0; round < 2; ++round)
+    {
+        IApplication* application = nullptr;
+        CreateApplication(&application);
+        application->LoadTestDLLs();
+        application->Run();
+        EXPECT_EQ("fixture/74/version\t1\n", std::string(application->Output().c_str()));
+        ReleaseApplication(&application);
+    }
+    EXPECT_EQ(2, debug.Count("fixture Pinned: Release\n"));
+    EXPECT_EQ(1, debug.Count("fixture fixture_pinned: loaded\n"));
+    EXPECT_EQ(0, debug.Count("fixture fixture_pinned: unloaded\n"));
+    EXPECT_EQ(
+        2,
+        debug.Count(
+            "Releasing " +
+            PluginManagerAPI::SearchPattern(platform::GetProgramDirectory(), "", true).directory +
+            "pinned.tst.\n"));
 }
 
 } // namespace

@@ -32,7 +32,7 @@ public:
     void FlushPending();
     // printf into the stream; a result longer than 2047 characters keeps its first 2047.
     // Returns the bytes written.
-    std::uint32_t Print(const char* format, ...) __attribute__((format(gnu_printf, 2, 3)));
+    std::uint32_t Print(const char* format, ...) HWPROBE_PRINTF(2, 3);
 
 private:
     DebuggerStreamBuffer* buffer;

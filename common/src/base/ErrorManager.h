@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/src/base/DebuggerErrorOutput.h"
+#include "platform/Export.h"
 #include "platform/RecursiveLock.h"
 
 #include <cstdarg>
@@ -80,7 +81,7 @@ public:
     // FormatMessage until after the report.
     platform::RecursiveLock& GetLock() { return lock; }
     // printf into the shared message buffer (2047 characters at most); null formats to "".
-    const char* FormatMessage(const char* format, ...) __attribute__((format(gnu_printf, 2, 3)));
+    const char* FormatMessage(const char* format, ...) HWPROBE_PRINTF(2, 3);
 
     // A fatal error: written out, then asked whether to debug. Returns AnswerYes (the caller
     // breaks into the debugger and aborts); answered No, it aborts the process itself.
@@ -93,11 +94,9 @@ public:
     // The reporting convention of the runtime's own code, in one call: format the text under
     // the lock and report it; break into the debugger on Retry (warning) or Yes (fatal).
     static void ReportWarning(int categoryId, std::uint32_t* neverShowAgain, const char* file,
-                              unsigned long line, const char* format, ...)
-        __attribute__((format(gnu_printf, 5, 6)));
+                              unsigned long line, const char* format, ...) HWPROBE_PRINTF(5, 6);
     [[noreturn]] static void ReportFatal(int categoryId, const char* file, unsigned long line,
-                                         const char* format, ...)
-        __attribute__((format(gnu_printf, 4, 5)));
+                                         const char* format, ...) HWPROBE_PRINTF(4, 5);
 
     // Shows a box for a dialog code and maps the button pressed to an answer; a box that
     // cannot be shown gives the default button's answer.
