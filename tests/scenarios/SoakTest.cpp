@@ -15,6 +15,17 @@
 #include <iostream>
 #include <stdexcept>
 
+// Under AddressSanitizer or valgrind resident memory holds their quarantine of freed blocks
+// and their own bookkeeping, so only the counters are compared there.
+#if defined(__SANITIZE_ADDRESS__)
+#define HWPROBE_RESIDENT_COMPARABLE false
+#elif __has_include(<valgrind/valgrind.h>)
+#include <valgrind/valgrind.h>
+#define HWPROBE_RESIDENT_COMPARABLE (RUNNING_ON_VALGRIND == 0)
+#else
+#define HWPROBE_RESIDENT_COMPARABLE true
+#endif
+
 namespace
 {
 
@@ -91,8 +102,11 @@ TEST(Soak, AThousandDetectionsLeaveMemoryAndModulesAsTheyWere)
     EXPECT_EQ(before.modules, after.modules);
     EXPECT_EQ(pagesBefore.pagesInUse, pagesAfter.pagesInUse);
     EXPECT_EQ(pagesBefore.reservedBytes, pagesAfter.reservedBytes);
-    EXPECT_LE(after.residentBytes, before.residentBytes + ResidentTolerance)
-        << "resident before " << before.residentBytes << ", after " << after.residentBytes;
+    if (HWPROBE_RESIDENT_COMPARABLE)
+    {
+        EXPECT_LE(after.residentBytes, before.residentBytes + ResidentTolerance)
+            << "resident before " << before.residentBytes << ", after " << after.residentBytes;
+    }
 }
 
 } // namespace
