@@ -12,6 +12,7 @@
 #include <string>
 
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 namespace
 {
@@ -45,7 +46,8 @@ TEST(DisplayPluginTest, MissingSurveyLibraryIsADetectionFailure)
     const std::string message = FailureOf("display-without-survey", db);
     EXPECT_THAT(message, HasSubstr("cannot load the adapter survey"));
     EXPECT_THAT(message, HasSubstr(ADAPTERSCAN_FILE_NAME));
-    EXPECT_EQ("", db.Dump());
+    // The survey wrote nothing; the display devices the probe lists itself may be there.
+    EXPECT_THAT(std::string(db.Dump().c_str()), Not(HasSubstr("directx/")));
 }
 
 TEST(DisplayPluginTest, SurveyWithoutRunIsADetectionFailure)
@@ -54,7 +56,8 @@ TEST(DisplayPluginTest, SurveyWithoutRunIsADetectionFailure)
     const std::string message = FailureOf("display-survey-without-run", db);
     EXPECT_THAT(message, HasSubstr("has no export Run"));
     EXPECT_THAT(message, HasSubstr(ADAPTERSCAN_FILE_NAME));
-    EXPECT_EQ("", db.Dump());
+    // The survey wrote nothing; the display devices the probe lists itself may be there.
+    EXPECT_THAT(std::string(db.Dump().c_str()), Not(HasSubstr("directx/")));
 }
 
 } // namespace
