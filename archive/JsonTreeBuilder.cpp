@@ -113,11 +113,19 @@ bool JsonTreeBuilder::end_array()
 bool JsonTreeBuilder::parse_error(std::size_t, const std::string&,
                                   const nlohmann::detail::exception& error)
 {
-    // The parser's own message, without the library's error code in front.
+    // The parser's own message, without the library's error code in front. A syntax error
+    // says where it is; a number out of range does not, so it is told where the parser stands.
     std::string message = error.what();
     const size_t code = message.find("] ");
-    throw ArchiveError(message[0] == '[' && code != std::string::npos ? message.substr(code + 2)
-                                                                      : message);
+    if (message[0] == '[' && code != std::string::npos)
+    {
+        message = message.substr(code + 2);
+    }
+    if (dynamic_cast<const nlohmann::detail::parse_error*>(&error) == nullptr)
+    {
+        Refuse(message);
+    }
+    throw ArchiveError(message);
 }
 
 void JsonTreeBuilder::Add(ArchiveElement element, bool object)

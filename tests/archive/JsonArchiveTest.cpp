@@ -190,6 +190,7 @@ TEST(JsonArchive, RefusesMalformedTextAndChangesNothing)
         {"[{\"A\": 1, \"B\": 2}]", "line 1, column 13: an object in an array must hold exactly "
                                    "one name"},
         {"[{}]", "line 1, column 3: an object in an array must hold exactly one name"},
+        {"[1, 1e400]", "line 1, column 10: number overflow parsing '1e400'"},
         {deep, "line 1, column 513: groups nested deeper than 512 levels"},
     };
     for (const auto& c : cases)
