@@ -96,6 +96,10 @@ void SurveyArm(const std::string& cpuinfo, uint64_t implementer, Detection::IRes
     }
 }
 
+// A kernel numbers its processors below the limit it was built with, a few thousand at most: a
+// list naming more, or higher numbers, is no list the kernel wrote, and is not expanded.
+const uint64_t cpuLimit = 65536;
+
 // The processors of a kernel CPU list such as "0-3,8-11"; none when it is malformed.
 std::optional<std::vector<unsigned int>> ParseCpuList(std::string_view text)
 {
@@ -110,7 +114,8 @@ std::optional<std::vector<unsigned int>> ParseCpuList(std::string_view text)
         const auto first = ParseNumber(range.substr(0, dash));
         const auto last =
             dash == std::string_view::npos ? first : ParseNumber(range.substr(dash + 1));
-        if (!first || !last || *last < *first)
+        if (!first || !last || *last < *first || *last >= cpuLimit ||
+            cpus.size() + (*last - *first) >= cpuLimit)
         {
             return std::nullopt;
         }

@@ -37,6 +37,7 @@ std::string Dump(const Detection::ResultDatabase& db)
 // armboard: arm64 with 16 KiB pages; its display engine is no PCI device.
 // broken: malformed and unreadable files, bad EDIDs, names that are no connectors.
 // missing: a root with nothing below it.
+// oversized: a CPU list naming four billion processors; the probe counts /proc/cpuinfo's.
 class FixtureTreeTest : public ::testing::TestWithParam<std::string>
 {
 protected:
@@ -62,7 +63,7 @@ TEST_P(FixtureTreeTest, DisplayProbeWritesTheExpectedKeys)
 
 INSTANTIATE_TEST_SUITE_P(Machines, FixtureTreeTest,
                          ::testing::Values("desktop", "laptop", "server", "armboard", "broken",
-                                           "missing"),
+                                           "missing", "oversized"),
                          [](const ::testing::TestParamInfo<std::string>& info)
                          { return info.param; });
 
