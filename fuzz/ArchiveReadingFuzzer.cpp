@@ -4,7 +4,7 @@
 // then must write, read back into a second list and write again to the same bytes.
 
 #include "common/src/base/memory/MemoryException.h"
-#include "fuzz/FuzzCheck.h"
+#include "fuzz/ListRoundTrip.h"
 #include "parameters/Archive.h"
 #include "parameters/ParameterList.h"
 #include "tests/parameters/EveryParameter.h"
@@ -99,13 +99,6 @@ private:
     size_t taken = 0;
 };
 
-std::string Written(ParameterList& list)
-{
-    ByteArchive archive;
-    list.Serialize(&archive);
-    return archive.Bytes();
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -125,14 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
     }
 
-    const std::string written = Written(list);
-    // Reading appends the choices of a dynamic list to those there: the copy starts with none.
-    EveryVariable copyVariables;
-    copyVariables.choices.Empty();
-    ParameterList copy;
-    PublishEvery(copy, copyVariables, nullptr);
-    ByteArchive reread(written);
-    copy.Serialize(&reread);
-    FUZZ_CHECK(Written(copy) == written);
+    CheckListRoundTrip<ByteArchive>(list,
+                                    [](const ByteArchive& archive) { return archive.Bytes(); });
     return 0;
 }

@@ -7,6 +7,7 @@
 #include "archive/JsonArchive.h"
 #include "common/src/base/memory/MemoryException.h"
 #include "fuzz/FuzzCheck.h"
+#include "fuzz/ListRoundTrip.h"
 #include "parameters/ParameterList.h"
 #include "tests/parameters/EveryParameter.h"
 
@@ -25,13 +26,6 @@ void CheckRefusal(const ArchiveError& error)
     FUZZ_CHECK(message.find("column ") != std::string::npos);
 }
 
-std::string Written(ParameterList& list)
-{
-    JsonArchive archive;
-    list.Serialize(&archive);
-    return archive.Text();
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -39,7 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::unique_ptr<JsonArchive> fuzzed;
     try
     {
-        fuzzed = std::make_unique<JsonArchive>(std::string(reinterpret_cast<const char*>(data), size));
+        fuzzed =
+            std::make_unique<JsonArchive>(std::string(reinterpret_cast<const char*>(data), size));
     }
     catch (const ArchiveError& error)
     {
@@ -62,14 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
     }
 
-    const std::string written = Written(list);
-    // Reading appends the choices of a dynamic list to those there: the copy starts with none.
-    EveryVariable copyVariables;
-    copyVariables.choices.Empty();
-    ParameterList copy;
-    PublishEvery(copy, copyVariables, nullptr);
-    JsonArchive reread(written);
-    copy.Serialize(&reread);
-    FUZZ_CHECK(Written(copy) == written);
+    CheckListRoundTrip<JsonArchive>(list,
+                                    [](const JsonArchive& archive) { return archive.Text(); });
     return 0;
 }
