@@ -11,6 +11,7 @@
 #include "results/ResultDatabase.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <ftw.h>
