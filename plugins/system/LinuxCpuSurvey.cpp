@@ -255,11 +255,11 @@ LinuxCpuSummary SurveyLinuxCpu(const Probes::SourceTree& tree, const CpuidSource
         SurveyX86(cpuinfo, db);
     }
     LinuxCpuSummary summary;
-    const std::vector<unsigned int> online = SurveyCores(tree, cpuinfo, summary.logicalCores, db);
+    summary.online = SurveyCores(tree, cpuinfo, summary.logicalCores, db);
     const CacheReport caches = ReadLinuxCaches(tree, cpuid, cpuinfo);
     AddCaches(caches.caches, db);
     summary.cacheSource = caches.source;
-    SurveyFrequency(tree, cpuid, cpuinfo, online, db);
+    SurveyFrequency(tree, cpuid, cpuinfo, summary.online, db);
     return summary;
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace SystemProbe
 {
@@ -13,8 +14,9 @@ namespace SystemProbe
 // What the other surveys and the log need of the processor survey.
 struct LinuxCpuSummary
 {
-    uint32_t logicalCores = 0; // online logical processors; 0 when unknown
-    std::string cacheSource;   // which source told the caches; empty when none did
+    uint32_t logicalCores = 0;        // online logical processors; 0 when unknown
+    std::vector<unsigned int> online; // their numbers; empty without the kernel's list
+    std::string cacheSource;          // which source told the caches; empty when none did
 };
 
 // Writes the processor keys from /proc/cpuinfo and /sys/devices/system/cpu below the tree, and

@@ -3,6 +3,9 @@
 #include "plugins/common/ResultKeys.h"
 #include "plugins/common/TextFields.h"
 #include "plugins/system/LinuxCpuSurvey.h"
+#include "plugins/system/LinuxPlatformSurvey.h"
+#include "plugins/system/LinuxStorageSurvey.h"
+#include "plugins/system/LinuxTopologySurvey.h"
 #include "plugins/system/LinuxUsageSurvey.h"
 
 namespace SystemProbe
@@ -114,6 +117,9 @@ std::vector<std::string> SurveyLinuxSystem(const Probes::SourceTree& tree, const
                       : "The processor's caches are from " + cpu.cacheSource + ".");
     const auto memoryTotal = SurveyMemory(tree, db);
     SurveyLinuxUsage(tree, facts, cpu.logicalCores, memoryTotal, db);
+    SurveyLinuxTopology(tree, cpu.online, db);
+    SurveyLinuxPlatform(tree, cpuid, facts, db);
+    SurveyLinuxStorage(tree, facts, db);
     return log;
 }
 

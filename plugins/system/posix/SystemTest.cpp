@@ -76,8 +76,14 @@ std::string ConfigFolder()
 }
 
 // The file system of a folder, or of its nearest existing ancestor when it is not made yet.
-std::optional<FolderSpace> ReadFolderSpace(const char* role, std::string path)
+std::optional<FolderSpace> ReadFolderSpace(const char* role, const std::string& folderPath)
 {
+    std::string path = folderPath;
+    while (path.size() > 1 && path.back() == '/')
+    {
+        path.pop_back();
+    }
+    const std::string folderName = path;
     while (!path.empty())
     {
         struct statvfs space;
@@ -86,7 +92,7 @@ std::optional<FolderSpace> ReadFolderSpace(const char* role, std::string path)
         {
             FolderSpace folder;
             folder.role = role;
-            folder.path = path;
+            folder.path = folderName;
             folder.total = static_cast<uint64_t>(space.f_blocks) * space.f_frsize;
             folder.free = static_cast<uint64_t>(space.f_bavail) * space.f_frsize;
             folder.major = major(status.st_dev);
