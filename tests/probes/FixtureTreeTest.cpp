@@ -87,6 +87,13 @@ std::string Dump(const Detection::ResultDatabase& db)
 //          /proc/cpuinfo, control groups v1 and v2 side by side, a disk of its own.
 // container: an LXC container with a CPU quota of 1.5 and 4 GiB of memory, set on its root
 //            group while the game runs in a group below it.
+// hybrid: an Intel hybrid desktop, 8 performance cores with SMT and 8 efficient ones without;
+//         the configuration on an NVMe partition, the program on a spinning disk's.
+// numaserver: two sockets, SMT off at boot and two more processors offline.
+// acpicpufreq: acpi-cpufreq with neither base_frequency nor CPPC: the base from CPUID 0x16.
+// wsl2: a WSL 2 kernel under Hyper-V, caches from CPUID leaf 4, the program on drive C (9P).
+// armlaptop: three clusters (Cortex-A55, -A78, -X1); the fastest core is the last.
+// riscvboard: four RISC-V harts, caches from the device tree, an SD card.
 class FixtureTreeTest : public ::testing::TestWithParam<std::string>
 {
 protected:
@@ -131,7 +138,9 @@ INSTANTIATE_TEST_SUITE_P(Machines, DisplayFixtureTest,
 
 INSTANTIATE_TEST_SUITE_P(Machines, SystemFixtureTest,
                          ::testing::Values("desktop", "laptop", "server", "armboard", "broken",
-                                           "missing", "oversized", "cloudvm", "container"),
+                                           "missing", "oversized", "cloudvm", "container", "hybrid",
+                                           "numaserver", "acpicpufreq", "wsl2", "armlaptop",
+                                           "riscvboard"),
                          fixtureName);
 
 // The log names the first source that had the caches: sysfs before CPUID before /proc/cpuinfo.
@@ -140,6 +149,7 @@ TEST(CacheSourceTest, LogNamesTheSourceThatAnswered)
     const std::pair<const char*, const char*> cases[] = {
         {"desktop", "The processor's caches are from sysfs."},
         {"cloudvm", "The processor's caches are from CPUID leaves 0x80000005 and 0x80000006."},
+        {"wsl2", "The processor's caches are from CPUID leaf 4."},
         {"server", "The processor's caches are from /proc/cpuinfo."},
         {"missing", "No source tells the processor's caches."},
     };
