@@ -1,8 +1,8 @@
 #include "plugins/system/LinuxTopologySurvey.h"
 
-#include "plugins/common/ResultKeys.h"
 #include "plugins/common/TextFields.h"
 #include "plugins/system/CpuList.h"
+#include "plugins/system/TopologyKeys.h"
 
 #include <algorithm>
 #include <map>
@@ -15,10 +15,10 @@ namespace SystemProbe
 namespace
 {
 
-void SurveyNuma(const Probes::SourceTree& tree, Detection::IResultDatabase* db)
+std::vector<NumaNode> NumaNodes(const Probes::SourceTree& tree)
 {
     const std::string directory = "sys/devices/system/node/";
-    std::vector<uint64_t> nodes;
+    std::vector<uint64_t> numbers;
     for (const std::string& name : tree.List(directory))
     {
         const auto number = name.compare(0, 4, "node") == 0
@@ -26,29 +26,20 @@ void SurveyNuma(const Probes::SourceTree& tree, Detection::IResultDatabase* db)
                                 : std::nullopt;
         if (number && *number < 65536)
         {
-            nodes.push_back(*number);
+            numbers.push_back(*number);
         }
     }
-    if (nodes.empty())
+    std::sort(numbers.begin(), numbers.end());
+    std::vector<NumaNode> nodes;
+    for (uint64_t number : numbers)
     {
-        return; // a kernel without NUMA
-    }
-    std::sort(nodes.begin(), nodes.end());
-    db->AddULong(ResultKeys::NumaNumNodes, static_cast<uint32_t>(nodes.size()));
-    for (size_t index = 0; index < nodes.size(); ++index)
-    {
-        const int i = static_cast<int>(index);
-        const std::string node = directory + "node" + std::to_string(nodes[index]) + "/";
-        db->AddULong(ResultKeys::NumaNodeId, static_cast<uint32_t>(nodes[index]), i);
-        // A node of memory alone has an empty list.
-        const auto text = tree.Read(node + "cpulist");
-        const auto cpus = text ? ParseCpuList(*text) : std::nullopt;
-        if (cpus && !cpus->empty())
-        {
-            db->AddString(ResultKeys::NumaNodeProcessors, FormatCpuList(*cpus).c_str(), i);
-        }
+        NumaNode node;
+        node.id = static_cast<uint32_t>(number);
+        const std::string folder = directory + "node" + std::to_string(number) + "/";
+        const auto text = tree.Read(folder + "cpulist");
+        node.processors = (text ? ParseCpuList(*text) : std::nullopt).value_or(node.processors);
         // "Node 0 MemTotal:       32768 kB"
-        const std::string meminfo = tree.Read(node + "meminfo").value_or(std::string());
+        const std::string meminfo = tree.Read(folder + "meminfo").value_or(std::string());
         for (std::string_view line : Probes::Lines(meminfo))
         {
             const std::vector<std::string> words = Probes::Words(line);
@@ -57,22 +48,12 @@ void SurveyNuma(const Probes::SourceTree& tree, Detection::IResultDatabase* db)
                                        : std::nullopt;
             if (kilobytes)
             {
-                db->AddUInt64(ResultKeys::NumaNodeMemory, *kilobytes * 1024, i);
+                node.memory = *kilobytes * 1024;
             }
         }
+        nodes.push_back(node);
     }
-}
-
-// The kinds' names, fastest first.
-std::vector<const char*> TypeNames(size_t count)
-{
-    std::vector<const char*> names(count, "performance");
-    if (count >= 3)
-    {
-        names.front() = "prime";
-    }
-    names.back() = "efficient";
-    return names;
+    return nodes;
 }
 
 // Each kind's processors, fastest first; fewer than two kinds when the processor is not
@@ -109,31 +90,13 @@ std::vector<std::vector<unsigned int>> CoreTypes(const Probes::SourceTree& tree,
     return types;
 }
 
-void SurveyCoreTypes(const Probes::SourceTree& tree, const std::vector<unsigned int>& online,
-                     Detection::IResultDatabase* db)
-{
-    const std::vector<std::vector<unsigned int>> types = CoreTypes(tree, online);
-    if (types.size() < 2)
-    {
-        return;
-    }
-    const std::vector<const char*> names = TypeNames(types.size());
-    db->AddULong(ResultKeys::CpuNumCoreTypes, static_cast<uint32_t>(types.size()));
-    for (size_t i = 0; i < types.size(); ++i)
-    {
-        db->AddString(ResultKeys::CpuCoreTypeName, names[i], static_cast<int>(i));
-        db->AddString(ResultKeys::CpuCoreTypeProcessors, FormatCpuList(types[i]).c_str(),
-                      static_cast<int>(i));
-    }
-}
-
 } // namespace
 
 void SurveyLinuxTopology(const Probes::SourceTree& tree, const std::vector<unsigned int>& online,
                          Detection::IResultDatabase* db)
 {
-    SurveyNuma(tree, db);
-    SurveyCoreTypes(tree, online, db);
+    AddNumaNodes(NumaNodes(tree), db);
+    AddCoreTypes(CoreTypes(tree, online), db);
 }
 
 } // namespace SystemProbe
