@@ -4,6 +4,7 @@
 #include "plugins/common/TextFields.h"
 #include "plugins/system/HypervisorNames.h"
 
+#include <algorithm>
 #include <string>
 
 namespace SystemProbe

@@ -99,8 +99,10 @@ std::optional<FolderSpace> ReadFolderSpace(const char* role, const std::string& 
             folder.minor = minor(status.st_dev);
             return folder;
         }
-        const size_t slash = path.find_last_of('/', path.size() - 2);
-        path = slash == std::string::npos ? std::string() : path.substr(0, slash == 0 ? 1 : slash);
+        const size_t slash = path.rfind('/', path.size() - 1);
+        const std::string parent =
+            slash == std::string::npos ? std::string() : path.substr(0, slash == 0 ? 1 : slash);
+        path = parent == path ? std::string() : parent;
     }
     return std::nullopt;
 }
