@@ -7,6 +7,7 @@
 #include "fuzz/FuzzCheck.h"
 #include "plugins/common/SourceTree.h"
 #include "plugins/display/LinuxDisplaySurvey.h"
+#include "plugins/system/CpuidTable.h"
 #include "plugins/system/LinuxSystemSurvey.h"
 #include "results/ResultDatabase.h"
 
@@ -49,6 +50,17 @@ const char* const files[] = {
     "sys/class/drm/card0-HDMI-A-1/status",
     "sys/class/drm/card0-HDMI-A-1/modes",
     "sys/class/drm/card0-HDMI-A-1/edid",
+    "sys/devices/system/cpu/cpu0/cache/index0/shared_cpu_list",
+    "sys/devices/system/cpu/cpu0/cache/index0/coherency_line_size",
+    "sys/devices/system/cpu/cpu0/cpufreq/cpuinfo_max_freq",
+    "sys/devices/system/cpu/smt/active",
+    "proc/self/cgroup",
+    "proc/self/mountinfo",
+    "sys/fs/cgroup/cpu.max",
+    "sys/fs/cgroup/memory.max",
+    "sys/fs/cgroup/game/cpu.max",
+    "sys/fs/cgroup/cpu/cpu.cfs_quota_us",
+    "sys/fs/cgroup/cpu/cpu.cfs_period_us",
 };
 
 std::string root;
@@ -73,7 +85,8 @@ std::string Survey()
 {
     const Probes::SourceTree tree(root);
     Detection::ResultDatabase db;
-    SystemProbe::SurveyLinuxSystem(tree, &db);
+    SystemProbe::SurveyLinuxSystem(tree, SystemProbe::CpuidTable(""), SystemProbe::HostFacts(),
+                                   &db);
     Display::SurveyLinuxDisplay(tree, &db);
     const vek::BasicString dump = db.Dump();
     return std::string(dump.c_str(), dump.size());

@@ -27,7 +27,26 @@ constexpr const char* CpuPhysicalCores = "system/cpu/physicalcores"; // ulong
 constexpr const char* CpuPackages = "system/cpu/packages";           // ulong
 // The data or unified cache of one core at level %d (1, 2, 3...).
 constexpr const char* CpuCacheSize = "system/cpu/cache/%d/size"; // ulong
-constexpr const char* CpuFrequency = "system/cpu/frequency";     // ulong, base frequency
+// Each cache of the first processor by level %d and kind %s ("data", "instruction",
+// "unified"): its size, line size, and how many logical processors share it.
+constexpr const char* CpuCacheKindSize = "system/cpu/cache/%d/%s/size";         // ulong
+constexpr const char* CpuCacheKindLineSize = "system/cpu/cache/%d/%s/linesize"; // ulong
+constexpr const char* CpuCacheKindSharedBy = "system/cpu/cache/%d/%s/sharedby"; // ulong
+constexpr const char* CpuFrequency = "system/cpu/frequency";                    // ulong, base
+constexpr const char* CpuMaxFrequency = "system/cpu/maxfrequency";              // ulong
+// What this process may use: logical processors (its affinity and its CPU quota, rounded up).
+constexpr const char* CpuUsableCores = "system/cpu/usablecores"; // ulong
+// Logical processors the kernel has online, present and possible; SMT active (1) or not (0).
+constexpr const char* CpuOnline = "system/cpu/online";     // ulong
+constexpr const char* CpuPresent = "system/cpu/present";   // ulong
+constexpr const char* CpuPossible = "system/cpu/possible"; // ulong
+constexpr const char* CpuSmt = "system/cpu/smt";           // ulong
+// Kinds of core on a processor that has more than one, fastest first: the name
+// ("performance", "efficient"; three kinds: "prime", "performance", "efficient") and the
+// logical processors of each as a list such as "0-15,24".
+constexpr const char* CpuNumCoreTypes = "system/cpu/numcoretypes";                 // ulong
+constexpr const char* CpuCoreTypeName = "system/cpu/coretype/%d/name";             // string
+constexpr const char* CpuCoreTypeProcessors = "system/cpu/coretype/%d/processors"; // string
 // Several: instruction-set features, lower-case (x86: "sse2", "avx2", "avx512f"...; ARM:
 // the kernel's names, "neon", "asimd", "aes"...).
 constexpr const char* CpuFeatures = "system/cpu/features"; // string
@@ -36,6 +55,35 @@ constexpr const char* CpuFeatures = "system/cpu/features"; // string
 constexpr const char* MemoryTotal = "system/memory/total";         // uint64
 constexpr const char* MemoryAvailable = "system/memory/available"; // uint64
 constexpr const char* MemoryPageSize = "system/memory/pagesize";   // ulong
+// What this process may use: the total, or its control group's or job's limit when lower.
+constexpr const char* MemoryUsable = "system/memory/usable"; // uint64
+
+// NUMA nodes: the count, and each node's number, logical processors (a list) and memory.
+constexpr const char* NumaNumNodes = "system/numa/numnodes";                 // ulong
+constexpr const char* NumaNodeId = "system/numa/node/%d/id";                 // ulong
+constexpr const char* NumaNodeProcessors = "system/numa/node/%d/processors"; // string
+constexpr const char* NumaNodeMemory = "system/numa/node/%d/memory";         // uint64
+
+// The platform. Architecture of the machine ("x86_64", "aarch64", "riscv64", "x86") and of
+// this process where it differs (a 32-bit program on 64-bit Windows: "x86"); the hypervisor
+// of a virtual machine ("KVM", "Hyper-V", "VMware", "Xen", "bhyve"...); the kind of
+// container ("docker", "podman", "lxc", "kubernetes", "systemd-nspawn", or "container");
+// the version of the Windows Subsystem for Linux (1 or 2).
+constexpr const char* PlatformArchitecture = "system/platform/architecture";               // string
+constexpr const char* PlatformProcessArchitecture = "system/platform/processarchitecture"; // string
+constexpr const char* PlatformHypervisor = "system/platform/hypervisor";                   // string
+constexpr const char* PlatformContainer = "system/platform/container";                     // string
+constexpr const char* PlatformWsl = "system/platform/wsl";                                 // ulong
+
+// Storage where a game writes, for the folder %s: "config" (the configuration folder) and
+// "program" (the program's folder): the folder, its file system's size and the bytes this
+// user may still write, and whether the device is solid-state (1) or spins (0).
+constexpr const char* StoragePath = "system/storage/%s/path";             // string
+constexpr const char* StorageTotal = "system/storage/%s/total";           // uint64
+constexpr const char* StorageFree = "system/storage/%s/free";             // uint64
+constexpr const char* StorageSolidState = "system/storage/%s/solidstate"; // ulong
+constexpr const char* StorageConfig = "config";
+constexpr const char* StorageProgram = "program";
 
 // Display adapters: PCI display controllers on Linux, display devices on Windows.
 constexpr const char* DisplayNumAdapters = "display/numadapters";            // ulong

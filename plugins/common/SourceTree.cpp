@@ -2,6 +2,7 @@
 
 #include "platform/Directory.h"
 #include "platform/ProgramPath.h"
+#include "plugins/common/TextFields.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -33,6 +34,12 @@ std::optional<std::string> SourceTree::Read(const std::string& path) const
         return std::nullopt;
     }
     return content;
+}
+
+std::optional<uint64_t> SourceTree::ReadNumber(const std::string& path) const
+{
+    const auto text = Read(path);
+    return text ? ParseNumber(Trim(*text)) : std::nullopt;
 }
 
 std::vector<std::string> SourceTree::List(const std::string& path) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +18,10 @@ public:
 
     // The whole file; none when it is missing or cannot be read (a directory, no permission).
     std::optional<std::string> Read(const std::string& path) const;
+
+    // The file as one number (decimal, or hexadecimal after "0x"), blanks around it allowed;
+    // none when it is missing or holds anything else.
+    std::optional<uint64_t> ReadNumber(const std::string& path) const;
 
     // Names of the directory's entries in byte order, without "." and ".."; empty when it
     // cannot be listed.

@@ -2,6 +2,8 @@
 
 #include "plugins/common/ResultKeys.h"
 #include "plugins/common/TextFields.h"
+#include "plugins/system/CpuList.h"
+#include "plugins/system/LinuxCacheSurvey.h"
 #include "plugins/system/X86Features.h"
 
 #include <set>
@@ -96,61 +98,59 @@ void SurveyArm(const std::string& cpuinfo, uint64_t implementer, Detection::IRes
     }
 }
 
-// A kernel numbers its processors below the limit it was built with, a few thousand at most: a
-// list naming more, or higher numbers, is no list the kernel wrote, and is not expanded.
-const uint64_t cpuLimit = 65536;
-
-// The processors of a kernel CPU list such as "0-3,8-11"; none when it is malformed.
-std::optional<std::vector<unsigned int>> ParseCpuList(std::string_view text)
+// How many processors a list file names; none when it is missing or malformed.
+std::optional<uint32_t> CountCpus(const Probes::SourceTree& tree, const char* name)
 {
-    std::vector<unsigned int> cpus;
-    text = Probes::Trim(text);
-    while (!text.empty())
-    {
-        const size_t comma = text.find(',');
-        const std::string_view range = text.substr(0, comma);
-        text.remove_prefix(comma == std::string_view::npos ? text.size() : comma + 1);
-        const size_t dash = range.find('-');
-        const auto first = ParseNumber(range.substr(0, dash));
-        const auto last =
-            dash == std::string_view::npos ? first : ParseNumber(range.substr(dash + 1));
-        if (!first || !last || *last < *first || *last >= cpuLimit ||
-            cpus.size() + (*last - *first) >= cpuLimit)
-        {
-            return std::nullopt;
-        }
-        for (uint64_t cpu = *first; cpu <= *last; ++cpu)
-        {
-            cpus.push_back(static_cast<unsigned int>(cpu));
-        }
-    }
-    return cpus;
+    const auto text = tree.Read(std::string(cpuDirectory) + name);
+    const auto cpus = text ? ParseCpuList(*text) : std::nullopt;
+    return cpus ? std::optional<uint32_t>(static_cast<uint32_t>(cpus->size())) : std::nullopt;
 }
 
-void SurveyCores(const Probes::SourceTree& tree, const std::string& cpuinfo,
-                 Detection::IResultDatabase* db)
+// The logical processors, cores, packages and SMT; returns the online processors (empty
+// without the kernel's list) and their count.
+std::vector<unsigned int> SurveyCores(const Probes::SourceTree& tree, const std::string& cpuinfo,
+                                      uint32_t& logical, Detection::IResultDatabase* db)
 {
+    for (const auto& [name, key] : {std::pair{"present", ResultKeys::CpuPresent},
+                                    std::pair{"possible", ResultKeys::CpuPossible}})
+    {
+        if (const auto count = CountCpus(tree, name))
+        {
+            db->AddULong(key, *count);
+        }
+    }
     const auto onlineText = tree.Read(std::string(cpuDirectory) + "online");
     const auto online = onlineText ? ParseCpuList(*onlineText) : std::nullopt;
     if (!online || online->empty())
     {
         // Without the list, /proc/cpuinfo has a block per online processor.
-        uint32_t processors = 0;
+        logical = 0;
         for (std::string_view line : Probes::Lines(cpuinfo))
         {
-            processors += Probes::Trim(line.substr(0, line.find(':'))) == "processor" ? 1 : 0;
+            logical += Probes::Trim(line.substr(0, line.find(':'))) == "processor" ? 1 : 0;
         }
-        if (processors > 0)
+        if (logical > 0)
         {
-            db->AddULong(ResultKeys::CpuLogicalCores, processors);
+            db->AddULong(ResultKeys::CpuLogicalCores, logical);
         }
-        return;
+        return {};
     }
-    db->AddULong(ResultKeys::CpuLogicalCores, static_cast<uint32_t>(online->size()));
+    logical = static_cast<uint32_t>(online->size());
+    db->AddULong(ResultKeys::CpuLogicalCores, logical);
+    db->AddULong(ResultKeys::CpuOnline, logical);
+
+    // The kernel's own word on SMT where it has one: SMT may be on with a core's siblings
+    // offline. Without it, a core with two threads online tells.
+    const auto active = tree.ReadNumber(std::string(cpuDirectory) + "smt/active");
+    if (active)
+    {
+        db->AddULong(ResultKeys::CpuSmt, *active != 0 ? 1 : 0);
+    }
 
     // A core is the set of its hardware threads; a package has its own identifier.
     std::set<std::string> cores;
     std::set<std::string> packages;
+    bool threads = false;
     for (unsigned int cpu : *online)
     {
         const std::string topology =
@@ -159,66 +159,89 @@ void SurveyCores(const Probes::SourceTree& tree, const std::string& cpuinfo,
         const auto package = tree.Read(topology + "physical_package_id");
         if (!siblings || !package)
         {
-            return;
+            return *online;
         }
+        const auto siblingList = ParseCpuList(*siblings);
+        threads = threads || (siblingList && siblingList->size() > 1);
         cores.insert(std::string(Probes::Trim(*siblings)));
         packages.insert(std::string(Probes::Trim(*package)));
     }
     db->AddULong(ResultKeys::CpuPhysicalCores, static_cast<uint32_t>(cores.size()));
     db->AddULong(ResultKeys::CpuPackages, static_cast<uint32_t>(packages.size()));
+    if (!active)
+    {
+        db->AddULong(ResultKeys::CpuSmt, threads ? 1 : 0);
+    }
+    return *online;
 }
 
-// A cache size as sysfs writes it, in kilobytes: "32K"; none when malformed.
-std::optional<uint64_t> ParseCacheSize(std::string_view text)
+// "cpu MHz : 2095.999", rounded to the nearest megahertz.
+std::optional<uint32_t> CpuinfoMegahertz(const std::string& cpuinfo)
 {
-    text = Probes::Trim(text);
-    if (text.empty() || text.back() != 'K')
+    const auto text = FieldValue(cpuinfo, "cpu MHz", ':');
+    const size_t point = text ? text->find('.') : std::string::npos;
+    const auto whole = text ? ParseNumber(std::string_view(*text).substr(0, point)) : std::nullopt;
+    if (!whole || *whole == 0 || *whole > 0xffffffffu - 1)
     {
         return std::nullopt;
     }
-    const auto kilobytes = ParseNumber(text.substr(0, text.size() - 1));
-    return kilobytes ? std::optional<uint64_t>(*kilobytes * 1024) : std::nullopt;
+    const bool roundUp = point != std::string::npos && point + 1 < text->size() &&
+                         (*text)[point + 1] >= '5' && (*text)[point + 1] <= '9';
+    return static_cast<uint32_t>(*whole + (roundUp ? 1 : 0));
 }
 
-void SurveyCaches(const Probes::SourceTree& tree, Detection::IResultDatabase* db)
+// Base: intel_pstate's base_frequency (kHz), CPPC's nominal frequency (MHz), CPUID leaf 0x16,
+// and as the last resort the current clock in /proc/cpuinfo. Maximum: the highest
+// cpuinfo_max_freq of any processor (the first may be a slow core), then CPUID leaf 0x16.
+void SurveyFrequency(const Probes::SourceTree& tree, const CpuidSource& cpuid,
+                     const std::string& cpuinfo, const std::vector<unsigned int>& online,
+                     Detection::IResultDatabase* db)
 {
-    // cpu0's caches: one of each level and type.
-    const std::string directory = std::string(cpuDirectory) + "cpu0/cache/";
-    for (const std::string& index : tree.List(directory))
+    const std::string cpu0 = std::string(cpuDirectory) + "cpu0/";
+    const CpuidRegisters frequencies = cpuid.Leaf(0x16);
+    std::optional<uint64_t> base;
+    if (const auto kilohertz = tree.ReadNumber(cpu0 + "cpufreq/base_frequency"))
     {
-        const std::string prefix = directory + index + "/";
-        const auto levelText = tree.Read(prefix + "level");
-        const auto type = tree.Read(prefix + "type");
-        const auto sizeText = tree.Read(prefix + "size");
-        const auto level = levelText ? ParseNumber(Probes::Trim(*levelText)) : std::nullopt;
-        const auto size = sizeText ? ParseCacheSize(*sizeText) : std::nullopt;
-        if (level && size && type && Probes::Trim(*type) != "Instruction")
-        {
-            db->AddULong(ResultKeys::CpuCacheSize, static_cast<uint32_t>(*size),
-                         static_cast<int>(*level));
-        }
+        base = *kilohertz / 1000;
     }
-}
+    if (!base || *base == 0)
+    {
+        base = tree.ReadNumber(cpu0 + "acpi_cppc/nominal_freq");
+    }
+    if (!base || *base == 0)
+    {
+        base = frequencies.eax & 0xffff;
+    }
+    if (*base == 0)
+    {
+        base = CpuinfoMegahertz(cpuinfo);
+    }
+    if (base && *base != 0 && *base <= 0xffffffffu)
+    {
+        db->AddULong(ResultKeys::CpuFrequency, static_cast<uint32_t>(*base));
+    }
 
-void SurveyFrequency(const Probes::SourceTree& tree, Detection::IResultDatabase* db)
-{
-    // intel_pstate states it in kHz; ACPI's collaborative control as its nominal MHz.
-    const auto text = tree.Read(std::string(cpuDirectory) + "cpu0/cpufreq/base_frequency");
-    if (const auto kilohertz = text ? ParseNumber(Probes::Trim(*text)) : std::nullopt)
+    uint64_t maximum = 0;
+    for (unsigned int cpu : online)
     {
-        db->AddULong(ResultKeys::CpuFrequency, static_cast<uint32_t>(*kilohertz / 1000));
-        return;
+        const auto kilohertz = tree.ReadNumber(std::string(cpuDirectory) + "cpu" +
+                                               std::to_string(cpu) + "/cpufreq/cpuinfo_max_freq");
+        maximum = kilohertz && *kilohertz / 1000 > maximum ? *kilohertz / 1000 : maximum;
     }
-    const auto nominal = tree.Read(std::string(cpuDirectory) + "cpu0/acpi_cppc/nominal_freq");
-    if (const auto megahertz = nominal ? ParseNumber(Probes::Trim(*nominal)) : std::nullopt)
+    if (maximum == 0)
     {
-        db->AddULong(ResultKeys::CpuFrequency, static_cast<uint32_t>(*megahertz));
+        maximum = frequencies.ebx & 0xffff;
+    }
+    if (maximum != 0 && maximum <= 0xffffffffu)
+    {
+        db->AddULong(ResultKeys::CpuMaxFrequency, static_cast<uint32_t>(maximum));
     }
 }
 
 } // namespace
 
-void SurveyLinuxCpu(const Probes::SourceTree& tree, Detection::IResultDatabase* db)
+LinuxCpuSummary SurveyLinuxCpu(const Probes::SourceTree& tree, const CpuidSource& cpuid,
+                               Detection::IResultDatabase* db)
 {
     const std::string cpuinfo = tree.Read("proc/cpuinfo").value_or(std::string());
     const auto implementerText = FieldValue(cpuinfo, "CPU implementer", ':');
@@ -231,9 +254,13 @@ void SurveyLinuxCpu(const Probes::SourceTree& tree, Detection::IResultDatabase* 
     {
         SurveyX86(cpuinfo, db);
     }
-    SurveyCores(tree, cpuinfo, db);
-    SurveyCaches(tree, db);
-    SurveyFrequency(tree, db);
+    LinuxCpuSummary summary;
+    summary.online = SurveyCores(tree, cpuinfo, summary.logicalCores, db);
+    const CacheReport caches = ReadLinuxCaches(tree, cpuid, cpuinfo);
+    AddCaches(caches.caches, db);
+    summary.cacheSource = caches.source;
+    SurveyFrequency(tree, cpuid, cpuinfo, summary.online, db);
+    return summary;
 }
 
 } // namespace SystemProbe

@@ -3,6 +3,10 @@
 #include "plugins/common/ResultKeys.h"
 #include "plugins/common/TextFields.h"
 #include "plugins/system/LinuxCpuSurvey.h"
+#include "plugins/system/LinuxPlatformSurvey.h"
+#include "plugins/system/LinuxStorageSurvey.h"
+#include "plugins/system/LinuxTopologySurvey.h"
+#include "plugins/system/LinuxUsageSurvey.h"
 
 namespace SystemProbe
 {
@@ -73,11 +77,14 @@ std::optional<uint64_t> KilobyteField(const std::string& text, const char* name)
     return kilobytes ? std::optional<uint64_t>(*kilobytes * 1024) : std::nullopt;
 }
 
-void SurveyMemory(const Probes::SourceTree& tree, Detection::IResultDatabase* db)
+// Returns the total memory, when known.
+std::optional<uint64_t> SurveyMemory(const Probes::SourceTree& tree, Detection::IResultDatabase* db)
 {
+    std::optional<uint64_t> total;
     if (const auto meminfo = tree.Read("proc/meminfo"))
     {
-        if (const auto total = KilobyteField(*meminfo, "MemTotal"))
+        total = KilobyteField(*meminfo, "MemTotal");
+        if (total)
         {
             db->AddUInt64(ResultKeys::MemoryTotal, *total);
         }
@@ -94,15 +101,26 @@ void SurveyMemory(const Probes::SourceTree& tree, Detection::IResultDatabase* db
             db->AddULong(ResultKeys::MemoryPageSize, static_cast<uint32_t>(*pageSize));
         }
     }
+    return total;
 }
 
 } // namespace
 
-void SurveyLinuxSystem(const Probes::SourceTree& tree, Detection::IResultDatabase* db)
+std::vector<std::string> SurveyLinuxSystem(const Probes::SourceTree& tree, const CpuidSource& cpuid,
+                                           const HostFacts& facts, Detection::IResultDatabase* db)
 {
+    std::vector<std::string> log;
     SurveyOs(tree, db);
-    SurveyLinuxCpu(tree, db);
-    SurveyMemory(tree, db);
+    const LinuxCpuSummary cpu = SurveyLinuxCpu(tree, cpuid, db);
+    log.push_back(cpu.cacheSource.empty()
+                      ? "No source tells the processor's caches."
+                      : "The processor's caches are from " + cpu.cacheSource + ".");
+    const auto memoryTotal = SurveyMemory(tree, db);
+    SurveyLinuxUsage(tree, facts, cpu.logicalCores, memoryTotal, db);
+    SurveyLinuxTopology(tree, cpu.online, db);
+    SurveyLinuxPlatform(tree, cpuid, facts, db);
+    SurveyLinuxStorage(tree, facts, db);
+    return log;
 }
 
 } // namespace SystemProbe

@@ -7,6 +7,7 @@
 // machine shows both).
 
 #include "plugins/common/SourceTree.h"
+#include "plugins/system/HostCpuid.h"
 #include "plugins/system/LinuxCpuSurvey.h"
 #include "plugins/system/X86Cpuid.h"
 #include "results/ResultDatabase.h"
@@ -37,7 +38,7 @@ std::vector<std::string> Values(const Detection::ResultDatabase& db, const char*
 TEST(CpuidAgreesTest, IdentityAndFeaturesMatchTheKernels)
 {
     Detection::ResultDatabase db;
-    SystemProbe::SurveyLinuxCpu(Probes::SourceTree("/"), &db);
+    SystemProbe::SurveyLinuxCpu(Probes::SourceTree("/"), SystemProbe::HostCpuid(), &db);
     const SystemProbe::X86Identity identity = SystemProbe::ReadX86Identity();
 
     EXPECT_EQ(Values(db, "system/cpu/vendor"), std::vector<std::string>{identity.vendor});
