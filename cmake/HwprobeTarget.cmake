@@ -87,7 +87,15 @@ function(hwprobe_install_beside_command)
             set_target_properties(${target} PROPERTIES INSTALL_RPATH "$ORIGIN/..")
         endif()
         install(TARGETS ${target}
-                RUNTIME DESTINATION ${HWPROBE_INSTALL_PROGRAMDIR}
-                LIBRARY DESTINATION ${HWPROBE_INSTALL_PROGRAMDIR})
+                RUNTIME DESTINATION ${HWPROBE_INSTALL_PROGRAMDIR} COMPONENT command
+                LIBRARY DESTINATION ${HWPROBE_INSTALL_PROGRAMDIR} COMPONENT command)
     endforeach()
+endfunction()
+
+# hwprobe_package_recommends(package...)
+# Debian packages that a bundled plug-in uses when the machine has them (files it reads, libraries
+# it loads at run time), which the command's package recommends: nothing links them, so the
+# package's computed dependencies cannot name them.
+function(hwprobe_package_recommends)
+    set_property(GLOBAL APPEND PROPERTY HWPROBE_PACKAGE_RECOMMENDS ${ARGN})
 endfunction()

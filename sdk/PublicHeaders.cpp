@@ -1,6 +1,8 @@
 // Everything a host or a plug-in includes. The installed SDK carries exactly the headers this
 // file pulls in (the install reads the compiler's list of them), so a header that a public one
 // includes is never left out.
+#include "archive/ArchiveError.h"
+#include "archive/JsonArchive.h"
 #include "detection/DLLLoadFailedException.h"
 #include "detection/DependencyCycleFoundException.h"
 #include "detection/DependencyNotFoundException.h"
@@ -31,6 +33,7 @@
 #include "parameters/StringParameter.h"
 #include "parameters/SubListParameter.h"
 #include "parameters/VectorParameter.h"
+#include "plugins/common/ResultKeys.h"
 #include "results/DoubleZeroString.h"
 #include "results/IResultDatabase.h"
 #include "results/ResultDatabase.h"

@@ -24,9 +24,12 @@ require_packages() {
     fi
     echo "Installing: $(echo $missing)" >&2
     export DEBIAN_FRONTEND=noninteractive
-    apt-get update -q >&2
+    # Another program (an unattended upgrade, a second script) may hold the package manager's
+    # lock: wait for it, up to ten minutes, rather than fail.
+    local wait_for_lock=(-o DPkg::Lock::Timeout=600)
+    apt-get "${wait_for_lock[@]}" update -q >&2
     # shellcheck disable=SC2086
-    apt-get install -y -q --no-install-recommends $missing >&2
+    apt-get "${wait_for_lock[@]}" install -y -q --no-install-recommends $missing >&2
 }
 
 # What the native build, the host command and the benchmarks need; pci.ids names the display
@@ -36,6 +39,10 @@ LINUX_PACKAGES="cmake ninja-build g++ libsqlite3-dev libcli11-dev nlohmann-json3
 # The cross builds, 64-bit Wine, and a display for Wine's Direct3D 9.
 WINDOWS_PACKAGES="g++-mingw-w64-i686-posix mingw-w64-i686-dev g++-mingw-w64-x86-64-posix
     mingw-w64-x86-64-dev wine wine64 xvfb xauth libgl1-mesa-dri libgl1 libglx-mesa0"
+# The release packages and their checks: dpkg-shlibdeps computes their dependencies, lintian
+# checks them, file and binutils find and split the debug information, man-db reads the manual
+# page, unzip unpacks the Windows ZIPs.
+PACKAGING_PACKAGES="dpkg-dev lintian file binutils man-db unzip"
 # 32-bit Wine and its Direct3D 9, for machines that execute 32-bit programs.
 WINE32_PACKAGES="wine32:i386 libgl1-mesa-dri:i386 libgl1:i386 libglx-mesa0:i386"
 

@@ -12,6 +12,7 @@
 #include "tools/hwprobe/RegistryKeyPath.h"
 #include "tools/hwprobe/ResultsJson.h"
 #include "tools/hwprobe/ResultsReport.h"
+#include "tools/hwprobe/UsageError.h"
 
 #include <CLI/CLI.hpp>
 
@@ -44,7 +45,8 @@ private:
 void PrintVersion()
 {
     ApplicationHandle application;
-    std::printf("%s %g\n", application->Name(), static_cast<double>(application->Version()));
+    std::printf("hwprobe %s (%s %g)\n", HWPROBE_VERSION, application->Name(),
+                static_cast<double>(application->Version()));
 }
 
 // Draws "done/total" over itself on standard error while the tests run.
@@ -177,7 +179,7 @@ int main(int argc, char** argv)
     CLI::App app{"Detects what this machine can do and prints the results."};
     app.name("hwprobe");
     bool version = false;
-    app.add_flag("--version", version, "Print the framework's name and version");
+    app.add_flag("--version", version, "Print the command's version and the framework's");
 
     // A key below HKCU or HKLM, as HKCU\Software\Vendor\Game.
     const CLI::Validator registryKey(
@@ -263,7 +265,8 @@ int main(int argc, char** argv)
     }
     catch (const CLI::ParseError& error)
     {
-        std::fprintf(stderr, "hwprobe: %s\n\n%s", error.what(), app.help().c_str());
+        const std::vector<std::string> arguments(argv + 1, argv + argc);
+        std::fprintf(stderr, "%s\n", UsageError::Describe(app, arguments, error).c_str());
         return ExitUsage;
     }
 
@@ -290,8 +293,9 @@ int main(int argc, char** argv)
     }
     if (exportConfig->parsed() && (exportFormat == "reg") != !exportKey.empty())
     {
-        std::fprintf(stderr, "hwprobe: config export: a registry KEY goes with --format reg, "
-                             "and only with it\n");
+        const std::string line = UsageError::Line(
+            "hwprobe config export", "a registry KEY goes with --format reg, and only with it");
+        std::fprintf(stderr, "%s\n", line.c_str());
         return ExitUsage;
     }
     if (exportConfig->parsed() && exportFormat == "reg")
@@ -309,6 +313,6 @@ int main(int argc, char** argv)
         return exportConfig->parsed() ? ExportConfiguration(list, exportFormat, output)
                                       : ImportConfiguration(list, input);
     }
-    std::fprintf(stderr, "%s", app.help().c_str());
+    std::fprintf(stderr, "%s\n", UsageError::MissingSubcommand(app).c_str());
     return ExitUsage;
 }
