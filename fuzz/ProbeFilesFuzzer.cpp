@@ -74,7 +74,7 @@ std::string Survey()
     const Probes::SourceTree tree(root);
     Detection::ResultDatabase db;
     SystemProbe::SurveyLinuxSystem(tree, &db);
-    Display::SurveyLinuxDisplay(tree, &db);
+    Display::SurveyLinuxDisplay(tree, Display::LinuxDisplaySources(), &db);
     const vek::BasicString dump = db.Dump();
     return std::string(dump.c_str(), dump.size());
 }

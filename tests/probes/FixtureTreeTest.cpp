@@ -36,6 +36,12 @@ std::string Dump(const Detection::ResultDatabase& db)
 // server: a two-socket VM with 512 GiB, a VGA without driver, no DRM, no caches listed.
 // armboard: arm64 with 16 KiB pages; its display engine is no PCI device.
 // broken: malformed and unreadable files, bad EDIDs, names that are no connectors.
+// nvidia: NVIDIA's driver without modesetting: no connectors; model and memory from the driver.
+// nvidiadrm: nvidia-drm with modesetting: connectors, a 165 Hz monitor.
+// hybrid: a laptop's Intel GPU driving its panel and HDMI, NVIDIA's asleep without outputs.
+// arc: Intel Arc on the xe driver behind a PCIe switch, two monitors on a DP-MST hub.
+// virtio: a virtual machine's virtio-gpu, its card below the virtio device.
+// simpledrm: the firmware's framebuffer before the GPU's driver loaded.
 // missing: a root with nothing below it.
 // oversized: a CPU list naming four billion processors; the probe counts /proc/cpuinfo's.
 class FixtureTreeTest : public ::testing::TestWithParam<std::string>
@@ -54,17 +60,33 @@ TEST_P(FixtureTreeTest, SystemProbeWritesTheExpectedKeys)
     EXPECT_EQ(ExpectedDump(GetParam(), "system"), Dump(db));
 }
 
-TEST_P(FixtureTreeTest, DisplayProbeWritesTheExpectedKeys)
+// The GPU machines have display files only.
+class DisplayFixtureTreeTest : public FixtureTreeTest
+{
+};
+
+TEST_P(DisplayFixtureTreeTest, DisplayProbeWritesTheExpectedKeys)
 {
     Detection::ResultDatabase db;
-    Display::SurveyLinuxDisplay(Tree(), &db);
+    Display::LinuxDisplaySources sources;
+    sources.nvmlLibrary = FAKE_NVML;
+    Display::SurveyLinuxDisplay(Tree(), sources, &db);
     EXPECT_EQ(ExpectedDump(GetParam(), "display"), Dump(db));
+}
+
+std::string Name(const ::testing::TestParamInfo<std::string>& info)
+{
+    return info.param;
 }
 
 INSTANTIATE_TEST_SUITE_P(Machines, FixtureTreeTest,
                          ::testing::Values("desktop", "laptop", "server", "armboard", "broken",
                                            "missing", "oversized"),
-                         [](const ::testing::TestParamInfo<std::string>& info)
-                         { return info.param; });
+                         Name);
+INSTANTIATE_TEST_SUITE_P(Machines, DisplayFixtureTreeTest,
+                         ::testing::Values("desktop", "laptop", "server", "armboard", "broken",
+                                           "missing", "oversized", "nvidia", "nvidiadrm", "hybrid",
+                                           "arc", "virtio", "simpledrm"),
+                         Name);
 
 } // namespace
