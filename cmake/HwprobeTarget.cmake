@@ -58,11 +58,12 @@ function(hwprobe_copy_runtime_to dir)
     endif()
 endfunction()
 
-# Header-only libraries of the host command. Their include folder is linked into the build
-# tree, so that a cross build sees them without seeing the rest of the host's /usr/include.
+# Header-only libraries of the host command, and Vulkan's headers for the display probe (which
+# opens the loader at run time). Their include folder is linked into the build tree, so that a
+# cross build sees them without seeing the rest of the host's /usr/include.
 set(HWPROBE_THIRDPARTY_INCLUDE ${CMAKE_BINARY_DIR}/thirdparty-include)
 file(MAKE_DIRECTORY ${HWPROBE_THIRDPARTY_INCLUDE})
-foreach(dir CLI nlohmann)
+foreach(dir CLI nlohmann vulkan vk_video)
     if(EXISTS /usr/include/${dir} AND NOT EXISTS ${HWPROBE_THIRDPARTY_INCLUDE}/${dir})
         file(CREATE_LINK /usr/include/${dir} ${HWPROBE_THIRDPARTY_INCLUDE}/${dir} SYMBOLIC)
     endif()

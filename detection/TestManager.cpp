@@ -4,6 +4,7 @@
 #include "detection/DependencyNotFoundException.h"
 #include "detection/ITest.h"
 #include "detection/PluginSearch.h"
+#include "detection/TestLog.h"
 #include "log/Logger.h"
 #include "pluginmanager/ScopedPluginInstance.h"
 #include "pluginmanager/ScopedPluginIterator.h"
@@ -213,6 +214,7 @@ bool TestManager::SearchCycle(const PluginManagerAPI::PluginID& test,
 
 void TestManager::RunTests(IResultDatabase* database)
 {
+    const TestLog::Scope testLog(logger);
     for (ITestDescriptor* descriptor : runOrder)
     {
         PluginManagerAPI::ScopedPluginInstance instance(descriptor);

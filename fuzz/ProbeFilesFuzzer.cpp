@@ -87,7 +87,7 @@ std::string Survey()
     Detection::ResultDatabase db;
     SystemProbe::SurveyLinuxSystem(tree, SystemProbe::CpuidTable(""), SystemProbe::HostFacts(),
                                    &db);
-    Display::SurveyLinuxDisplay(tree, &db);
+    Display::SurveyLinuxDisplay(tree, Display::LinuxDisplaySources(), &db);
     const vek::BasicString dump = db.Dump();
     return std::string(dump.c_str(), dump.size());
 }

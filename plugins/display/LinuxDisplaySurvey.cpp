@@ -1,12 +1,16 @@
 #include "plugins/display/LinuxDisplaySurvey.h"
 
-#include "plugins/common/ResultKeys.h"
+#include "detection/TestLog.h"
+#include "log/LogLevel.h"
 #include "plugins/common/TextFields.h"
+#include "plugins/display/DisplayReport.h"
 #include "plugins/display/Edid.h"
+#include "plugins/display/NvmlLibrary.h"
 #include "plugins/display/PciIds.h"
 
 #include <algorithm>
-#include <map>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,18 +20,32 @@ namespace Display
 namespace
 {
 
-using Detection::IResultDatabase;
 using Probes::SourceTree;
 
 // Text constants, not strings: the module runs no code when it is loaded.
 const char pciDirectory[] = "sys/bus/pci/devices/";
 const char drmDirectory[] = "sys/class/drm/";
+const char nvidiaDirectory[] = "proc/driver/nvidia/gpus/";
+const char logCategory[] = "Display";
 const uint64_t displayControllerClass = 0x03;
+const uint32_t nvidiaVendor = 0x10de;
+const char* const internalPanels[] = {"eDP-", "LVDS-", "DSI-"};
 
 std::optional<uint64_t> NumberFile(const SourceTree& tree, const std::string& path)
 {
     const auto text = tree.Read(path);
     return text ? Probes::ParseNumber(Probes::Trim(*text)) : std::nullopt;
+}
+
+std::optional<uint32_t> Number32(const std::optional<uint64_t>& value)
+{
+    return value ? std::optional<uint32_t>(static_cast<uint32_t>(*value)) : std::nullopt;
+}
+
+std::optional<std::string> TextFile(const SourceTree& tree, const std::string& path)
+{
+    const auto text = tree.Read(path);
+    return text ? std::optional<std::string>(Probes::Trim(*text)) : std::nullopt;
 }
 
 // Debian installs pci.ids in one of two places, depending on the package.
@@ -37,84 +55,132 @@ std::optional<std::string> ReadPciIds(const SourceTree& tree)
     return ids ? ids : tree.Read("usr/share/hwdata/pci.ids");
 }
 
-// A PCI display controller: its directory, its uevent, and its slot as the kernel names it.
-struct Adapter
+// The DRM cards of a PCI device: in its drm/ folder, or for virtio-gpu below the virtio
+// device it carries.
+std::vector<std::string> CardsOf(const SourceTree& tree, const std::string& device)
 {
-    std::string directory;
-    std::optional<std::string> uevent;
-    std::string slot;
-};
-
-// The display controllers in slot order. The slot comes from the device's uevent, since the
-// directory's name may reach us altered: Windows has no ":" in file names.
-std::vector<Adapter> FindAdapters(const SourceTree& tree)
-{
-    std::vector<Adapter> adapters;
-    for (const std::string& entry : tree.List(pciDirectory))
+    std::vector<std::string> folders = {device + "drm/"};
+    for (const std::string& entry : tree.List(device))
     {
-        const std::string directory = pciDirectory + entry + "/";
-        const auto deviceClass = NumberFile(tree, directory + "class");
-        if (deviceClass && (*deviceClass >> 16) == displayControllerClass)
+        if (entry.compare(0, 6, "virtio") == 0)
         {
-            const auto uevent = tree.Read(directory + "uevent");
-            const auto slot =
-                uevent ? Probes::FieldValue(*uevent, "PCI_SLOT_NAME", '=') : std::nullopt;
-            adapters.push_back({directory, uevent, slot.value_or(entry)});
+            folders.push_back(device + entry + "/drm/");
         }
     }
+    std::vector<std::string> cards;
+    for (const std::string& folder : folders)
+    {
+        for (const std::string& entry : tree.List(folder))
+        {
+            if (entry.compare(0, 4, "card") == 0)
+            {
+                cards.push_back(entry);
+            }
+        }
+    }
+    return cards;
+}
+
+void NameAdapter(const std::optional<std::string>& ids, DisplayAdapter& adapter)
+{
+    if (!ids || !adapter.vendorId)
+    {
+        return;
+    }
+    const PciNames names = LookUpPciNames(*ids, *adapter.vendorId, adapter.deviceId.value_or(~0u));
+    adapter.vendor = names.vendor;
+    adapter.name = names.device;
+}
+
+// The PCI display controllers in slot order. The slot comes from the device's uevent, since
+// the directory's name may reach us altered: Windows has no ":" in file names.
+std::vector<DisplayAdapter> FindAdapters(const SourceTree& tree)
+{
+    std::vector<DisplayAdapter> adapters;
+    std::optional<std::string> ids;
+    for (const std::string& entry : tree.List(pciDirectory))
+    {
+        const std::string device = pciDirectory + entry + "/";
+        const auto deviceClass = NumberFile(tree, device + "class");
+        if (!deviceClass || (*deviceClass >> 16) != displayControllerClass)
+        {
+            continue;
+        }
+        DisplayAdapter adapter;
+        const auto uevent = tree.Read(device + "uevent");
+        const auto slot = uevent ? Probes::FieldValue(*uevent, "PCI_SLOT_NAME", '=') : std::nullopt;
+        adapter.pciSlot = slot.value_or(entry);
+        adapter.driver = uevent ? Probes::FieldValue(*uevent, "DRIVER", '=') : std::nullopt;
+        adapter.vendorId = Number32(NumberFile(tree, device + "vendor"));
+        adapter.deviceId = Number32(NumberFile(tree, device + "device"));
+        const auto subsystemVendor = NumberFile(tree, device + "subsystem_vendor");
+        const auto subsystemDevice = NumberFile(tree, device + "subsystem_device");
+        if (subsystemVendor && subsystemDevice)
+        {
+            adapter.subsysId = static_cast<uint32_t>((*subsystemDevice << 16) | *subsystemVendor);
+        }
+        adapter.revision = Number32(NumberFile(tree, device + "revision"));
+        if (!ids)
+        {
+            ids = ReadPciIds(tree);
+        }
+        NameAdapter(ids, adapter);
+        // amdgpu states its memory; other drivers keep it to themselves.
+        adapter.videoMemory = NumberFile(tree, device + "mem_info_vram_total");
+        adapter.bootVga = NumberFile(tree, device + "boot_vga") == uint64_t(1);
+        adapter.suspended = TextFile(tree, device + "power/runtime_status") == "suspended";
+        adapter.cards = CardsOf(tree, device);
+        adapters.push_back(std::move(adapter));
+    }
     std::sort(adapters.begin(), adapters.end(),
-              [](const Adapter& a, const Adapter& b) { return a.slot < b.slot; });
+              [](const DisplayAdapter& a, const DisplayAdapter& b)
+              { return a.pciSlot < b.pciSlot; });
     return adapters;
 }
 
-// Writes the adapters; answers their slots in index order.
-std::vector<std::string> SurveyAdapters(const SourceTree& tree, IResultDatabase* db)
+// NVIDIA's own driver names each GPU and its bus location in /proc, with or without DRM; its
+// management library knows the memory.
+void AddNvidiaGpus(const SourceTree& tree, const std::string& nvmlPath,
+                   std::vector<DisplayAdapter>& adapters)
 {
-    const std::vector<Adapter> adapters = FindAdapters(tree);
-    std::vector<std::string> slots;
-    const std::optional<std::string> ids = adapters.empty() ? std::nullopt : ReadPciIds(tree);
-    for (size_t i = 0; i < adapters.size(); ++i)
+    std::unique_ptr<NvmlLibrary> nvml;
+    for (const std::string& entry : tree.List(nvidiaDirectory))
     {
-        const int index = static_cast<int>(i);
-        const std::string& device = adapters[i].directory;
-        slots.push_back(adapters[i].slot);
-        const auto vendorId = NumberFile(tree, device + "vendor");
-        const auto deviceId = NumberFile(tree, device + "device");
-        if (vendorId)
+        const auto information = tree.Read(nvidiaDirectory + entry + "/information");
+        const auto slot =
+            information ? Probes::FieldValue(*information, "Bus Location", ':') : std::nullopt;
+        if (!slot)
         {
-            db->AddULong(ResultKeys::AdapterVendorId, static_cast<uint32_t>(*vendorId), index);
+            continue;
         }
-        if (deviceId)
+        auto adapter = std::find_if(adapters.begin(), adapters.end(),
+                                    [&](const DisplayAdapter& a) { return a.pciSlot == *slot; });
+        if (adapter == adapters.end())
         {
-            db->AddULong(ResultKeys::AdapterDeviceId, static_cast<uint32_t>(*deviceId), index);
+            adapter = adapters.insert(adapters.end(), DisplayAdapter());
+            adapter->vendorId = nvidiaVendor;
+            adapter->pciSlot = *slot;
         }
-        if (ids && vendorId)
+        if (auto model = Probes::FieldValue(*information, "Model", ':'))
         {
-            const PciNames names = LookUpPciNames(*ids, static_cast<uint32_t>(*vendorId),
-                                                  static_cast<uint32_t>(deviceId.value_or(~0u)));
-            if (names.vendor)
+            adapter->name = std::move(model);
+        }
+        // Asking the driver would wake a GPU that sleeps: what /proc has is enough then.
+        if (adapter->videoMemory || adapter->suspended || nvmlPath.empty())
+        {
+            continue;
+        }
+        if (!nvml)
+        {
+            nvml = std::make_unique<NvmlLibrary>(nvmlPath);
+            if (!nvml->Problem().empty())
             {
-                db->AddString(ResultKeys::AdapterVendor, names.vendor->c_str(), index);
-            }
-            if (names.device)
-            {
-                db->AddString(ResultKeys::AdapterName, names.device->c_str(), index);
+                Detection::TestLog::Write(Log::LevelInfo, logCategory, "%s",
+                                          nvml->Problem().c_str());
             }
         }
-        const auto& uevent = adapters[i].uevent;
-        const auto driver = uevent ? Probes::FieldValue(*uevent, "DRIVER", '=') : std::nullopt;
-        if (driver)
-        {
-            db->AddString(ResultKeys::AdapterDriver, driver->c_str(), index);
-        }
-        // amdgpu states its memory; other drivers keep it to themselves.
-        if (const auto memory = NumberFile(tree, device + "mem_info_vram_total"))
-        {
-            db->AddUInt64(ResultKeys::AdapterVideoMemory, *memory, index);
-        }
+        adapter->videoMemory = nvml->TotalMemory(*slot);
     }
-    db->AddULong(ResultKeys::DisplayNumAdapters, static_cast<uint32_t>(slots.size()));
-    return slots;
 }
 
 // A connector's directory is "card<N>-<connector name>"; its card is "card<N>".
@@ -131,74 +197,138 @@ bool SplitConnector(const std::string& entry, std::string& card, std::string& na
     return true;
 }
 
-void SurveyConnector(const SourceTree& tree, const std::string& entry, const std::string& card,
-                     const std::vector<std::string>& adapters, int index, IResultDatabase* db)
+std::string ModeText(uint32_t width, uint32_t height)
 {
-    const std::string directory = drmDirectory + entry + "/";
-    // The card's device is a PCI device for the adapters we list, a platform device on
-    // boards whose display engine is not on PCI.
-    const auto uevent = tree.Read(drmDirectory + card + "/device/uevent");
-    const auto slot = uevent ? Probes::FieldValue(*uevent, "PCI_SLOT_NAME", '=') : std::nullopt;
-    const auto adapter = slot ? std::find(adapters.begin(), adapters.end(), *slot) : adapters.end();
-    if (adapter != adapters.end())
+    return std::to_string(width) + "x" + std::to_string(height);
+}
+
+void AddMonitor(const Edid& edid, DisplayConnector& connector)
+{
+    connector.monitor = edid.monitorName;
+    for (const EdidMode& mode : edid.modes)
     {
-        db->AddULong(ResultKeys::ConnectorAdapter,
-                     static_cast<uint32_t>(adapter - adapters.begin()), index);
+        connector.refreshModes.push_back(ModeText(mode.width, mode.height) + "@" +
+                                         RefreshText(mode.millihertz) + "Hz");
     }
-    if (const auto status = tree.Read(directory + "status"))
+    if (edid.preferred)
     {
-        const std::string_view text = Probes::Trim(*status);
-        if (!text.empty())
+        connector.preferredRefresh = RefreshText(edid.preferred->millihertz);
+        if (!connector.preferredMode)
         {
-            db->AddString(ResultKeys::ConnectorStatus, std::string(text).c_str(), index);
+            connector.preferredMode = ModeText(edid.preferred->width, edid.preferred->height);
         }
     }
+    connector.widthMm = edid.widthMm;
+    connector.heightMm = edid.heightMm;
+}
+
+DisplayConnector SurveyConnector(const SourceTree& tree, const std::string& entry,
+                                 const std::string& card, std::string name,
+                                 const std::vector<DisplayAdapter>& adapters)
+{
+    const std::string directory = drmDirectory + entry + "/";
+    DisplayConnector connector;
+    connector.name = std::move(name);
+    for (size_t i = 0; i < adapters.size(); ++i)
+    {
+        const std::vector<std::string>& cards = adapters[i].cards;
+        if (std::find(cards.begin(), cards.end(), card) != cards.end())
+        {
+            connector.adapter = static_cast<uint32_t>(i);
+        }
+    }
+    // Reading what the kernel keeps of a connector wakes no GPU; forcing a probe would.
+    const auto status = TextFile(tree, directory + "status");
+    if (status && !status->empty())
+    {
+        connector.status = status;
+    }
     // The kernel lists the preferred mode first, and a size again for each refresh rate.
-    std::vector<std::string> modes;
     const std::string modesText = tree.Read(directory + "modes").value_or(std::string());
     for (std::string_view line : Probes::Lines(modesText))
     {
         const std::string mode(Probes::Trim(line));
-        if (!mode.empty() && std::find(modes.begin(), modes.end(), mode) == modes.end())
+        if (!mode.empty() && std::find(connector.modes.begin(), connector.modes.end(), mode) ==
+                                 connector.modes.end())
         {
-            modes.push_back(mode);
-            db->AddString(ResultKeys::ConnectorMode, mode.c_str(), index);
+            connector.modes.push_back(mode);
         }
     }
-    if (!modes.empty())
+    if (!connector.modes.empty())
     {
-        db->AddString(ResultKeys::ConnectorPreferredMode, modes.front().c_str(), index);
+        connector.preferredMode = connector.modes.front();
     }
-    const auto edid = tree.Read(directory + "edid");
-    if (const auto monitor = edid ? EdidMonitorName(*edid) : std::nullopt)
+    const auto edidData = tree.Read(directory + "edid");
+    if (const auto edid = edidData ? ParseEdid(*edidData) : std::nullopt)
     {
-        db->AddString(ResultKeys::ConnectorMonitor, monitor->c_str(), index);
+        AddMonitor(*edid, connector);
     }
+    return connector;
 }
 
-void SurveyConnectors(const SourceTree& tree, const std::vector<std::string>& adapters,
-                      IResultDatabase* db)
+bool Connected(const DisplayConnector& connector)
 {
-    int count = 0;
+    return connector.status == "connected";
+}
+
+bool InternalPanel(const DisplayConnector& connector)
+{
+    return std::any_of(std::begin(internalPanels), std::end(internalPanels),
+                       [&](const char* prefix)
+                       { return connector.name.compare(0, std::strlen(prefix), prefix) == 0; });
+}
+
+template <class Rule> std::optional<uint32_t> FirstConnected(const DisplayReport& report, Rule rule)
+{
+    for (size_t i = 0; i < report.connectors.size(); ++i)
+    {
+        if (Connected(report.connectors[i]) && rule(report.connectors[i]))
+        {
+            return static_cast<uint32_t>(i);
+        }
+    }
+    return std::nullopt;
+}
+
+// A connected internal panel first; else the first connected output of the adapter the
+// firmware booted on; else the first connected output.
+std::optional<uint32_t> PrimaryConnector(const DisplayReport& report)
+{
+    if (const auto panel = FirstConnected(report, InternalPanel))
+    {
+        return panel;
+    }
+    const auto onBootAdapter = [&](const DisplayConnector& c)
+    { return c.adapter && report.adapters[*c.adapter].bootVga; };
+    if (const auto boot = FirstConnected(report, onBootAdapter))
+    {
+        return boot;
+    }
+    return FirstConnected(report, [](const DisplayConnector&) { return true; });
+}
+
+} // namespace
+
+void SurveyLinuxDisplay(const SourceTree& tree, const LinuxDisplaySources& sources,
+                        Detection::IResultDatabase* db)
+{
+    DisplayReport report;
+    report.adapters = FindAdapters(tree);
+    AddNvidiaGpus(tree, sources.nvmlLibrary, report.adapters);
+    report.AddVulkanDevices(sources.vulkanDevices);
+    report.InferAdapterTypes();
     for (const std::string& entry : tree.List(drmDirectory))
     {
         std::string card;
         std::string name;
         if (SplitConnector(entry, card, name))
         {
-            db->AddString(ResultKeys::ConnectorName, name.c_str(), count);
-            SurveyConnector(tree, entry, card, adapters, count, db);
-            ++count;
+            report.connectors.push_back(
+                SurveyConnector(tree, entry, card, std::move(name), report.adapters));
         }
     }
-    db->AddULong(ResultKeys::DisplayNumConnectors, static_cast<uint32_t>(count));
-}
-
-} // namespace
-
-void SurveyLinuxDisplay(const SourceTree& tree, IResultDatabase* db)
-{
-    SurveyConnectors(tree, SurveyAdapters(tree, db), db);
+    report.primaryConnector = PrimaryConnector(report);
+    report.Write(db);
 }
 
 } // namespace Display

@@ -64,7 +64,11 @@ void MachineSummary::ReadDisplays(const Detection::IResultDatabase& results)
                              : 0;
     for (int adapter = 0; adapter < adapters; ++adapter)
     {
-        if (results.GetCount(ResultKeys::AdapterVideoMemory, adapter) > 0)
+        // A renderer on the processor has the machine's memory, not a GPU's.
+        const bool software =
+            results.GetCount(ResultKeys::AdapterType, adapter) > 0 &&
+            results.GetString(ResultKeys::AdapterType, 0, adapter) == ResultKeys::TypeCpu;
+        if (!software && results.GetCount(ResultKeys::AdapterVideoMemory, adapter) > 0)
         {
             videoMemory = std::max(videoMemory,
                                    results.GetUInt64(ResultKeys::AdapterVideoMemory, 0, adapter));

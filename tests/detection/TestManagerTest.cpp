@@ -2,6 +2,7 @@
 #include "detection/DependencyCycleFoundException.h"
 #include "detection/DependencyNotFoundException.h"
 #include "detection/ITest.h"
+#include "detection/TestLog.h"
 #include "log/Logger.h"
 #include "results/ResultDatabase.h"
 
@@ -19,6 +20,8 @@ using namespace Detection;
 std::vector<std::string> ran;
 // Working objects not yet handed back.
 int live = 0;
+// What a running test writes to the detection's log, when not empty.
+std::string note;
 
 // An in-process test: records its name when it runs, or throws.
 class Probe : public ITestDescriptor
@@ -54,6 +57,11 @@ private:
                 throw DependencyNotFoundException(PluginDependency(0, "thrown by a test"));
             }
             ran.push_back(probe.name);
+            if (!note.empty())
+            {
+                TestLog::Write(Log::LevelWarning, "Probe", "%s: %s", probe.name.c_str(),
+                               note.c_str());
+            }
         }
 
     private:
@@ -334,6 +342,22 @@ TEST(TestManagerRun, StopsAtATestThatThrows)
     EXPECT_EQ(1, manager.GetNumTestCompleted());
     EXPECT_EQ(std::vector<std::string>{"A1/3"}, calls);
     EXPECT_EQ(1u, manager.log.lines.size());
+}
+
+TEST(TestManagerRun, TestsWriteToTheDetectionLogOnlyWhileTheyRun)
+{
+    const Probes probes = Make({{1, {}}});
+    Manager manager(probes);
+    note = "100% of nothing";
+    manager.LoadTests();
+    manager.Run();
+    note.clear();
+    TestLog::Write(Log::LevelError, "Probe", "after the run");
+
+    EXPECT_EQ((std::vector<std::string>{
+                  "2 Probe T1: 100% of nothing",
+                  "4 Detection::TestManager Test(ID=1 Name=T1 Version=10) ran with success."}),
+              manager.log.lines);
 }
 
 } // namespace

@@ -24,13 +24,14 @@ struct Connector
 };
 
 // The results of a machine: memory and cores (0: not reported), the adapters' video memory
-// (0: not reported) and its connectors.
+// (0: not reported), its connectors, and which adapter is software on the processor (-1: none).
 struct Machine
 {
     uint64_t memory;
     unsigned cores;
     std::vector<uint64_t> videoMemory;
     std::vector<Connector> connectors;
+    int softwareAdapter = -1;
 };
 
 void Write(const Machine& machine, Detection::ResultDatabase& results)
@@ -50,6 +51,10 @@ void Write(const Machine& machine, Detection::ResultDatabase& results)
         {
             results.AddUInt64(ResultKeys::AdapterVideoMemory, machine.videoMemory[i], i);
         }
+    }
+    if (machine.softwareAdapter >= 0)
+    {
+        results.AddString(ResultKeys::AdapterType, ResultKeys::TypeCpu, machine.softwareAdapter);
     }
     results.AddULong(ResultKeys::DisplayNumConnectors, uint32_t(machine.connectors.size()));
     for (int i = 0; i < int(machine.connectors.size()); ++i)
@@ -104,6 +109,13 @@ TEST(VideoChoicesTest, FollowTheDocumentedRule)
          true},
         {"laptop sharing main memory",
          {16 * GiB, 8, {0}, {Monitor}},
+         High,
+         High,
+         {"2560x1440", "1920x1080", "1280x720"},
+         "1920x1080",
+         true},
+        {"a software renderer's memory is no graphics budget",
+         {16 * GiB, 8, {2 * GiB}, {Monitor}, 0},
          High,
          High,
          {"2560x1440", "1920x1080", "1280x720"},

@@ -81,6 +81,12 @@ std::string Dump(const Detection::ResultDatabase& db)
 // server: a two-socket VM with 512 GiB, a VGA without driver, no DRM, no caches listed.
 // armboard: arm64 with 16 KiB pages; its display engine is no PCI device.
 // broken: malformed and unreadable files, bad EDIDs, names that are no connectors.
+// nvidia: NVIDIA's driver without modesetting: no connectors; model and memory from the driver.
+// nvidiadrm: nvidia-drm with modesetting: connectors, a 165 Hz monitor.
+// hybridlaptop: a laptop's Intel GPU driving its panel and HDMI, NVIDIA's asleep without outputs.
+// arc: Intel Arc on the xe driver behind a PCIe switch, two monitors on a DP-MST hub.
+// virtio: a virtual machine's virtio-gpu, its card below the virtio device.
+// simpledrm: the firmware's framebuffer before the GPU's driver loaded.
 // missing: a root with nothing below it.
 // oversized: a CPU list naming four billion processors; the probe counts /proc/cpuinfo's.
 // cloudvm: this kind of cloud virtual machine, in a container: caches only through CPUID and
@@ -124,7 +130,9 @@ TEST_P(SystemFixtureTest, SystemProbeWritesTheExpectedKeys)
 TEST_P(DisplayFixtureTest, DisplayProbeWritesTheExpectedKeys)
 {
     Detection::ResultDatabase db;
-    Display::SurveyLinuxDisplay(Tree(), &db);
+    Display::LinuxDisplaySources sources;
+    sources.nvmlLibrary = FAKE_NVML;
+    Display::SurveyLinuxDisplay(Tree(), sources, &db);
     EXPECT_EQ(ExpectedDump(GetParam(), "display"), Dump(db));
 }
 
@@ -133,7 +141,8 @@ const auto fixtureName = [](const ::testing::TestParamInfo<std::string>& info)
 
 INSTANTIATE_TEST_SUITE_P(Machines, DisplayFixtureTest,
                          ::testing::Values("desktop", "laptop", "server", "armboard", "broken",
-                                           "missing", "oversized"),
+                                           "missing", "oversized", "nvidia", "nvidiadrm",
+                                           "hybridlaptop", "arc", "virtio", "simpledrm"),
                          fixtureName);
 
 INSTANTIATE_TEST_SUITE_P(Machines, SystemFixtureTest,

@@ -1,6 +1,5 @@
 #include "plugins/display/win32/DisplayDeviceSurvey.h"
 
-#include "plugins/common/ResultKeys.h"
 #include "plugins/display/PciHardwareId.h"
 
 #include <windows.h>
@@ -15,8 +14,6 @@ namespace Display
 
 namespace
 {
-
-using Detection::IResultDatabase;
 
 struct Output
 {
@@ -61,7 +58,7 @@ std::optional<uint64_t> AdapterMemory(HKEY key)
     return std::nullopt;
 }
 
-void SurveyAdapterRegistry(const char* deviceKey, int index, IResultDatabase* db)
+void SurveyAdapterRegistry(const char* deviceKey, DisplayAdapter& adapter)
 {
     HKEY key;
     if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, MachineSubkey(deviceKey).c_str(), 0, KEY_READ, &key) !=
@@ -69,32 +66,31 @@ void SurveyAdapterRegistry(const char* deviceKey, int index, IResultDatabase* db
     {
         return;
     }
-    if (const auto memory = AdapterMemory(key))
-    {
-        db->AddUInt64(ResultKeys::AdapterVideoMemory, *memory, index);
-    }
+    adapter.videoMemory = AdapterMemory(key);
     char text[256];
     DWORD size = sizeof(text);
     if (RegGetValueA(key, nullptr, "DriverDesc", RRF_RT_REG_SZ, nullptr, text, &size) ==
         ERROR_SUCCESS)
     {
-        db->AddString(ResultKeys::AdapterDriver, text, index);
+        adapter.driver = std::string(text);
     }
     RegCloseKey(key);
 }
 
-void SurveyAdapter(const DISPLAY_DEVICEA& device, int index, IResultDatabase* db)
+DisplayAdapter SurveyAdapter(const DISPLAY_DEVICEA& device)
 {
+    DisplayAdapter adapter;
     if (const auto id = ParsePciHardwareId(device.DeviceID))
     {
-        db->AddULong(ResultKeys::AdapterVendorId, id->vendor, index);
-        db->AddULong(ResultKeys::AdapterDeviceId, id->device, index);
+        adapter.vendorId = id->vendor;
+        adapter.deviceId = id->device;
     }
     if (device.DeviceString[0] != '\0')
     {
-        db->AddString(ResultKeys::AdapterName, device.DeviceString, index);
+        adapter.name = std::string(device.DeviceString);
     }
-    SurveyAdapterRegistry(device.DeviceKey, index, db);
+    SurveyAdapterRegistry(device.DeviceKey, adapter);
+    return adapter;
 }
 
 std::string ModeText(const DEVMODEA& mode)
@@ -102,48 +98,79 @@ std::string ModeText(const DEVMODEA& mode)
     return std::to_string(mode.dmPelsWidth) + "x" + std::to_string(mode.dmPelsHeight);
 }
 
-void SurveyOutput(const Output& output, int index, IResultDatabase* db)
+// 0 and 1 stand for the hardware's default rate, which Windows does not name.
+bool HasRefreshRate(const DEVMODEA& mode)
+{
+    return (mode.dmFields & DM_DISPLAYFREQUENCY) != 0 && mode.dmDisplayFrequency > 1;
+}
+
+std::string RefreshModeText(const DEVMODEA& mode)
+{
+    return ModeText(mode) + "@" + std::to_string(mode.dmDisplayFrequency) + "Hz";
+}
+
+template <class Item> void AddOnce(std::vector<Item>& items, const Item& item)
+{
+    if (std::find(items.begin(), items.end(), item) == items.end())
+    {
+        items.push_back(item);
+    }
+}
+
+DisplayConnector SurveyOutput(const Output& output)
 {
     const DISPLAY_DEVICEA& device = output.device;
-    db->AddString(ResultKeys::ConnectorName, device.DeviceName, index);
-    db->AddULong(ResultKeys::ConnectorAdapter, static_cast<uint32_t>(output.adapter), index);
+    DisplayConnector connector;
+    connector.name = device.DeviceName;
+    connector.adapter = static_cast<uint32_t>(output.adapter);
     // The monitor is the output's own display device.
     DISPLAY_DEVICEA monitor = {};
     monitor.cb = sizeof(monitor);
     const bool hasMonitor = EnumDisplayDevicesA(device.DeviceName, 0, &monitor, 0) != FALSE;
     const bool attached = (device.StateFlags & DISPLAY_DEVICE_ATTACHED_TO_DESKTOP) != 0;
-    db->AddString(ResultKeys::ConnectorStatus,
-                  hasMonitor || attached ? ResultKeys::StatusConnected
-                                         : ResultKeys::StatusDisconnected,
-                  index);
+    connector.status = std::string(hasMonitor || attached ? "connected" : "disconnected");
     if (hasMonitor && monitor.DeviceString[0] != '\0')
     {
-        db->AddString(ResultKeys::ConnectorMonitor, monitor.DeviceString, index);
+        connector.monitor = std::string(monitor.DeviceString);
     }
     // A size again for each colour depth and refresh rate.
-    std::vector<std::string> modes;
     DEVMODEA mode = {};
     mode.dmSize = sizeof(mode);
     for (DWORD i = 0; EnumDisplaySettingsA(device.DeviceName, i, &mode); ++i)
     {
-        const std::string text = ModeText(mode);
-        if (std::find(modes.begin(), modes.end(), text) == modes.end())
+        AddOnce(connector.modes, ModeText(mode));
+        if (HasRefreshRate(mode))
         {
-            modes.push_back(text);
-            db->AddString(ResultKeys::ConnectorMode, text.c_str(), index);
+            AddOnce(connector.refreshModes, RefreshModeText(mode));
         }
     }
     // The mode the system keeps for this output.
     if (EnumDisplaySettingsA(device.DeviceName, ENUM_REGISTRY_SETTINGS, &mode) &&
         mode.dmPelsWidth != 0)
     {
-        db->AddString(ResultKeys::ConnectorPreferredMode, ModeText(mode).c_str(), index);
+        connector.preferredMode = ModeText(mode);
+        if (HasRefreshRate(mode))
+        {
+            connector.preferredRefresh = std::to_string(mode.dmDisplayFrequency);
+        }
     }
+    // The mode it shows now, and where it sits on the desktop.
+    if (attached && EnumDisplaySettingsA(device.DeviceName, ENUM_CURRENT_SETTINGS, &mode) &&
+        mode.dmPelsWidth != 0)
+    {
+        connector.currentMode = HasRefreshRate(mode) ? RefreshModeText(mode) : ModeText(mode);
+        if ((mode.dmFields & DM_POSITION) != 0)
+        {
+            connector.desktop = ModeText(mode) + "+" + std::to_string(mode.dmPosition.x) + "+" +
+                                std::to_string(mode.dmPosition.y);
+        }
+    }
+    return connector;
 }
 
 } // namespace
 
-void SurveyDisplayDevices(IResultDatabase* db)
+void SurveyDisplayDevices(DisplayReport& report)
 {
     std::vector<std::string> adapterKeys;
     std::vector<Output> outputs;
@@ -160,17 +187,19 @@ void SurveyDisplayDevices(IResultDatabase* db)
         auto adapter = std::find(adapterKeys.begin(), adapterKeys.end(), key);
         if (adapter == adapterKeys.end())
         {
-            SurveyAdapter(device, static_cast<int>(adapterKeys.size()), db);
+            report.adapters.push_back(SurveyAdapter(device));
             adapter = adapterKeys.insert(adapterKeys.end(), key);
         }
         outputs.push_back({device, static_cast<int>(adapter - adapterKeys.begin())});
     }
-    db->AddULong(ResultKeys::DisplayNumAdapters, static_cast<uint32_t>(adapterKeys.size()));
-    for (size_t i = 0; i < outputs.size(); ++i)
+    for (const Output& output : outputs)
     {
-        SurveyOutput(outputs[i], static_cast<int>(i), db);
+        if ((output.device.StateFlags & DISPLAY_DEVICE_PRIMARY_DEVICE) != 0)
+        {
+            report.primaryConnector = static_cast<uint32_t>(report.connectors.size());
+        }
+        report.connectors.push_back(SurveyOutput(output));
     }
-    db->AddULong(ResultKeys::DisplayNumConnectors, static_cast<uint32_t>(outputs.size()));
 }
 
 } // namespace Display

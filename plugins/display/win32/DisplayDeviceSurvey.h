@@ -1,12 +1,13 @@
 #pragma once
 
-#include "results/IResultDatabase.h"
+#include "plugins/display/DisplayReport.h"
 
 namespace Display
 {
 
-// Writes the display keys from Win32's display devices: each output of an adapter is a
-// display device, and the adapter is what the outputs' registry keys have in common.
-void SurveyDisplayDevices(Detection::IResultDatabase* db);
+// Adds Win32's display devices: each output of an adapter is a display device, and the
+// adapter is what the outputs' registry keys have in common. The primary output is the one
+// Windows flags so.
+void SurveyDisplayDevices(DisplayReport& report);
 
 } // namespace Display

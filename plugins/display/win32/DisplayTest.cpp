@@ -2,9 +2,13 @@
 
 #include "common/src/base/FormatString.h"
 #include "detection/DetectionFailedException.h"
+#include "detection/TestLog.h"
+#include "log/LogLevel.h"
 #include "platform/Module.h"
 #include "platform/ProgramPath.h"
+#include "plugins/display/VulkanSurvey.h"
 #include "plugins/display/win32/DisplayDeviceSurvey.h"
+#include "plugins/display/win32/DxgiSurvey.h"
 
 #include <string>
 
@@ -16,6 +20,28 @@ namespace
 
 // The survey's export, by the signature it is published with.
 using RunFunction = int (*)(Detection::IResultDatabase* db);
+
+const char logCategory[] = "Display";
+
+// Display devices first, DXGI then joins its adapters and outputs to theirs, Vulkan last.
+void SurveyAdapters(Detection::IResultDatabase* db)
+{
+    DisplayReport report;
+    SurveyDisplayDevices(report);
+    const std::string dxgiProblem = SurveyDxgi(report);
+    if (!dxgiProblem.empty())
+    {
+        Detection::TestLog::Write(Log::LevelInfo, logCategory, "%s", dxgiProblem.c_str());
+    }
+    const VulkanListing vulkan = ListVulkanDevices("vulkan-1.dll", DriverSystem::Windows);
+    if (!vulkan.problem.empty())
+    {
+        Detection::TestLog::Write(Log::LevelInfo, logCategory, "%s", vulkan.problem.c_str());
+    }
+    report.AddVulkanDevices(vulkan.devices);
+    report.InferAdapterTypes();
+    report.Write(db);
+}
 
 // Any object of this module will do to find the module's own file.
 const char moduleMarker = 0;
@@ -43,7 +69,7 @@ public:
 
 void DisplayTest::Run(Detection::IResultDatabase* database)
 {
-    SurveyDisplayDevices(database);
+    SurveyAdapters(database);
     const std::string path = AdapterScanPath();
     LoadedModule survey(platform::LoadModule(path.c_str()));
     if (survey.handle == nullptr)

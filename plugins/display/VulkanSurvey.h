@@ -1,0 +1,23 @@
+#pragma once
+
+#include "plugins/display/VulkanDevice.h"
+#include "plugins/display/VulkanVersion.h"
+
+#include <string>
+#include <vector>
+
+namespace Display
+{
+
+// The physical devices a Vulkan loader lists, or why there are none.
+struct VulkanListing
+{
+    std::vector<VulkanDevice> devices;
+    std::string problem; // a sentence; empty when the loader answered
+};
+
+// Loads the Vulkan loader `loader` ("libvulkan.so.1", "vulkan-1.dll") for the length of the
+// call, so a machine without one loses nothing else. Enumeration only: no logical device.
+VulkanListing ListVulkanDevices(const char* loader, DriverSystem system);
+
+} // namespace Display
