@@ -1,6 +1,7 @@
 #include "plugins/system/SystemTest.h"
 
-#include "platform/DebugOutput.h"
+#include "detection/TestLog.h"
+#include "log/LogLevel.h"
 #include "platform/ProgramPath.h"
 #include "plugins/common/ResultKeys.h"
 #include "plugins/system/HostCpuid.h"
@@ -135,7 +136,7 @@ void SystemTest::Run(Detection::IResultDatabase* database)
     for (const std::string& line :
          SurveyLinuxSystem(Probes::SourceTree("/"), HostCpuid(), ReadHostFacts(), database))
     {
-        platform::WriteDebugOutput(("system.tst: " + line + "\n").c_str());
+        Detection::TestLog::Write(Log::LevelInfo, "System", "%s", line.c_str());
     }
 }
 

@@ -1,6 +1,7 @@
 #include "plugins/system/SystemTest.h"
 
-#include "platform/DebugOutput.h"
+#include "detection/TestLog.h"
+#include "log/LogLevel.h"
 #include "plugins/common/ResultKeys.h"
 #include "plugins/system/CpuCaches.h"
 #include "plugins/system/HostCpuid.h"
@@ -153,11 +154,16 @@ uint32_t SurveyTopology(IResultDatabase* db)
         report = ReadCpuidCaches(HostCpuid());
     }
     AddCaches(report.caches, db);
-    const std::string sentence =
-        report.caches.empty()
-            ? "system.tst: No source tells the processor's caches.\n"
-            : "system.tst: The processor's caches are from " + report.source + ".\n";
-    platform::WriteDebugOutput(sentence.c_str());
+    if (report.caches.empty())
+    {
+        Detection::TestLog::Write(Log::LevelInfo, "System",
+                                  "No source tells the processor's caches.");
+    }
+    else
+    {
+        Detection::TestLog::Write(Log::LevelInfo, "System", "The processor's caches are from %s.",
+                                  report.source.c_str());
+    }
     return logical;
 }
 
