@@ -7,6 +7,8 @@
 #include "parameters/ParameterList.h"
 #include "parameters/SubListParameter.h"
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
@@ -116,6 +118,18 @@ inline const std::vector<NestingAttempt>& NestingAttempts()
          "Root[A,Spare[]]"},
     };
     return attempts;
+}
+
+// Makes each attempt on a fresh Nest and hands both to `check`, under the attempt's name.
+template <class Check> void ForEachNestingAttempt(Check check)
+{
+    for (const NestingAttempt& attempt : NestingAttempts())
+    {
+        SCOPED_TRACE(attempt.name);
+        Nest n;
+        attempt.attempt(n);
+        check(attempt, n);
+    }
 }
 
 // The tree below `list` as Name[entries], an entry being a parameter's name, a nested list's

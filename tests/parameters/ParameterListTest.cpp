@@ -421,38 +421,37 @@ std::vector<std::string> WrittenValues(const RecordingArchive& archive)
 // that remains is walked to its end by observers and archives, writing and reading.
 TEST(ParameterList, NoListBecomesItsOwnDescendant)
 {
-    for (const NestingAttempt& attempt : NestingAttempts())
-    {
-        SCOPED_TRACE(attempt.name);
-        Nest n;
-        attempt.attempt(n);
-        ASSERT_EQ(attempt.shape, Shape(&n.root));
-        const unsigned entries = ShapeEntries(attempt.shape);
+    ForEachNestingAttempt(
+        [](const NestingAttempt& attempt, Nest& n)
+        {
+            ASSERT_EQ(attempt.shape, Shape(&n.root));
+            const unsigned entries = ShapeEntries(attempt.shape);
 
-        Log log;
-        RecordingObserver observer(log, "o");
-        n.root.AddObserverToAll(&observer);
-        ForEachBelow(&n.root, [](Parameter* parameter) { parameter->SetEnabled(true); });
-        EXPECT_EQ(Log(entries, "o OnUpdate"), log);
-        n.root.RemoveObserverFromAll(&observer);
-        log.clear();
-        ForEachBelow(&n.root, [](Parameter* parameter) { parameter->SetEnabled(true); });
-        EXPECT_TRUE(log.empty());
+            Log log;
+            RecordingObserver observer(log, "o");
+            n.root.AddObserverToAll(&observer);
+            ForEachBelow(&n.root, [](Parameter* parameter) { parameter->SetEnabled(true); });
+            EXPECT_EQ(Log(entries, "o OnUpdate"), log);
+            n.root.RemoveObserverFromAll(&observer);
+            log.clear();
+            ForEachBelow(&n.root, [](Parameter* parameter) { parameter->SetEnabled(true); });
+            EXPECT_TRUE(log.empty());
 
-        RecordingArchive written(true);
-        n.root.Serialize(&written);
-        const std::string shape = attempt.shape;
-        EXPECT_EQ(std::count(shape.begin(), shape.end(), '['),
-                  std::count(written.log.begin(), written.log.end(), "Name ParameterListHeader"));
-        EXPECT_EQ(entries, static_cast<unsigned>(std::count(written.log.begin(), written.log.end(),
-                                                            "Name ParameterID")));
-        n.a = 0;
-        n.b = 0;
-        RecordingArchive read(false, WrittenValues(written));
-        n.root.Serialize(&read);
-        EXPECT_EQ(1, n.a);
-        EXPECT_EQ(shape.find('B') != std::string::npos ? 2 : 0, n.b);
-    }
+            RecordingArchive written(true);
+            n.root.Serialize(&written);
+            const std::string shape = attempt.shape;
+            EXPECT_EQ(
+                std::count(shape.begin(), shape.end(), '['),
+                std::count(written.log.begin(), written.log.end(), "Name ParameterListHeader"));
+            EXPECT_EQ(entries, static_cast<unsigned>(std::count(
+                                   written.log.begin(), written.log.end(), "Name ParameterID")));
+            n.a = 0;
+            n.b = 0;
+            RecordingArchive read(false, WrittenValues(written));
+            n.root.Serialize(&read);
+            EXPECT_EQ(1, n.a);
+            EXPECT_EQ(shape.find('B') != std::string::npos ? 2 : 0, n.b);
+        });
 }
 
 class Listener : public ParameterListListener

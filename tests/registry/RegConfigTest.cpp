@@ -368,19 +368,17 @@ TEST_F(RegConfigTest, ADynamicListTakesItsChoicesAndThenItsIndex)
 // walk the tree that remains to its end.
 TEST_F(RegConfigTest, WritingAndReadingFinishTheTreeLeftByARefusedNesting)
 {
-    for (const NestingAttempt& attempt : NestingAttempts())
-    {
-        SCOPED_TRACE(attempt.name);
-        Nest n;
-        attempt.attempt(n);
-        Detection::RegConfigWriter().WriteConfig(scratch, "", &n.root);
-        n.a = 0;
-        n.b = 0;
-        Detection::RegConfigReader().ReadConfig(scratch, "", &n.root);
-        EXPECT_EQ(1, n.a);
-        EXPECT_EQ(std::string(attempt.shape).find('B') != std::string::npos ? 2 : 0, n.b);
-        ASSERT_EQ(ERROR_SUCCESS, platform::DeleteRegistryTree(scratch, nullptr));
-    }
+    ForEachNestingAttempt(
+        [this](const NestingAttempt& attempt, Nest& n)
+        {
+            Detection::RegConfigWriter().WriteConfig(scratch, "", &n.root);
+            n.a = 0;
+            n.b = 0;
+            Detection::RegConfigReader().ReadConfig(scratch, "", &n.root);
+            EXPECT_EQ(1, n.a);
+            EXPECT_EQ(std::string(attempt.shape).find('B') != std::string::npos ? 2 : 0, n.b);
+            ASSERT_EQ(ERROR_SUCCESS, platform::DeleteRegistryTree(scratch, nullptr));
+        });
 }
 
 // A list named Video with one observed integer, Width, at 640.

@@ -84,19 +84,18 @@ TEST_F(ConfigurationFile, AMalformedFileChangesNothing)
 // tree that remains to its end.
 TEST(ConfigurationFileNesting, ExportAndImportFinishTheTreeLeftByARefusedNesting)
 {
-    for (const NestingAttempt& attempt : NestingAttempts())
-    {
-        SCOPED_TRACE(attempt.name);
-        Nest n;
-        attempt.attempt(n);
-        const std::string text = ConfigurationText(&n.root, "json");
-        n.a = 5;
-        const std::vector<std::string> changes = ImportConfigurationText(&n.root, text);
-        EXPECT_EQ(1, n.a);
-        EXPECT_EQ(
-            std::vector<std::string>{"A: {\"Int\": {\"Value\": 5}} -> {\"Int\": {\"Value\": 1}}"},
-            changes);
-    }
+    ForEachNestingAttempt(
+        [](const NestingAttempt&, Nest& n)
+        {
+            const std::string text = ConfigurationText(&n.root, "json");
+            n.a = 5;
+            const std::vector<std::string> changes = ImportConfigurationText(&n.root, text);
+            EXPECT_EQ(1, n.a);
+            EXPECT_EQ(
+                std::vector<std::string>{
+                    "A: {\"Int\": {\"Value\": 5}} -> {\"Int\": {\"Value\": 1}}"},
+                changes);
+        });
 }
 
 } // namespace

@@ -94,17 +94,15 @@ unsigned JsonEntries(const nlohmann::json& parameters)
 // that remains, one line or object per entry.
 TEST(ParametersView, BothViewsFinishTheTreeLeftByARefusedNesting)
 {
-    for (const NestingAttempt& attempt : NestingAttempts())
-    {
-        SCOPED_TRACE(attempt.name);
-        Nest n;
-        attempt.attempt(n);
-        const std::string text = ParametersAsText(&n.root);
-        EXPECT_EQ(ShapeEntries(attempt.shape),
-                  static_cast<unsigned>(std::count(text.begin(), text.end(), '\n')));
-        EXPECT_EQ(ShapeEntries(attempt.shape),
-                  JsonEntries(nlohmann::json::parse(ParametersAsJson(&n.root, 0))));
-    }
+    ForEachNestingAttempt(
+        [](const NestingAttempt& attempt, Nest& n)
+        {
+            const std::string text = ParametersAsText(&n.root);
+            EXPECT_EQ(ShapeEntries(attempt.shape),
+                      static_cast<unsigned>(std::count(text.begin(), text.end(), '\n')));
+            EXPECT_EQ(ShapeEntries(attempt.shape),
+                      JsonEntries(nlohmann::json::parse(ParametersAsJson(&n.root, 0))));
+        });
 }
 
 } // namespace
