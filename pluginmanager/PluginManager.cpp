@@ -104,11 +104,12 @@ bool PluginManager::RegisterPlugin(IPlugin* plugin)
             return false;
         }
     }
-    // The origin first: a failure between the two leaves no plug-in without one.
+    // The plug-in's name is asked before anything is kept, so that a name that throws leaves
+    // nothing registered; the origin goes first, so that no plug-in is ever without one.
+    const std::string registered = std::string("Registered plugin: ") + plugin->GetName() + "\n";
     origins.push_back(loading);
     plugins.push_back(plugin);
-    platform::WriteDebugOutput(
-        (std::string("Registered plugin: ") + plugin->GetName() + "\n").c_str());
+    platform::WriteDebugOutput(registered.c_str());
     return true;
 }
 

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -361,23 +362,42 @@ TEST(PluginManagerLoadDLL, RefusesWhatItCannotUseAndFreesWhatContributedNothing)
     EXPECT_TRUE(debug.AllModulesUnloaded());
 }
 
-// The host's own plug-in keeps its identifier against a module's, and the text says so.
-TEST(PluginManagerLoadDLL, AModulesPluginLosesItsIdentifierToTheHostsNamingBoth)
+// A plug-in the host registers itself.
+class HostPlugin : public IPlugin
 {
-    class HostPlugin : public IPlugin
+public:
+    HostPlugin(int id, bool nameThrows) : id(id), nameThrows(nameThrows) {}
+    PluginManagerAPI::IPluginObject* CreateInstance() override { return nullptr; }
+    void ReleaseInstance(PluginManagerAPI::IPluginObject*) override {}
+    void Release() override {}
+    const char* GetName() override
     {
-    public:
-        PluginManagerAPI::IPluginObject* CreateInstance() override { return nullptr; }
-        void ReleaseInstance(PluginManagerAPI::IPluginObject*) override {}
-        void Release() override {}
-        const char* GetName() override { return "Host"; }
-        PluginManagerAPI::PluginID GetPluginID() override { return 1; }
-        int GetVersion() override { return 1; }
-    } host;
+        if (nameThrows)
+        {
+            throw std::runtime_error("no name");
+        }
+        return "Host";
+    }
+    PluginManagerAPI::PluginID GetPluginID() override { return id; }
+    int GetVersion() override { return 1; }
+
+private:
+    int id;
+    bool nameThrows;
+};
+
+// The host's own plug-in keeps its identifier against a module's, and the text says so; one
+// whose name throws is not registered.
+TEST(PluginManagerRegister, TheHostsPluginsKeepTheirIdentifiersAndAThrowingOneIsNotKept)
+{
+    HostPlugin host(1, false);
+    HostPlugin nameless(2, true);
     DebugCapture debug;
     const SearchPattern walk = Scenario("walk");
     RecordingManager manager(walk);
     ASSERT_TRUE(manager.RegisterPlugin(&host));
+    EXPECT_THROW(manager.RegisterPlugin(&nameless), std::runtime_error);
+    EXPECT_FALSE(manager.IsRegistered(2));
     manager.Load();
     EXPECT_EQ((std::vector<std::string>{"Host", "Four", "Six", "Two"}), manager.Registered());
     EXPECT_EQ(1, debug.Count("The plug-in \"One\" in " + Below(walk, "one.tst") +
