@@ -14,6 +14,7 @@
 #include "parameters/SubListParameter.h"
 #include "parameters/VectorParameter.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -82,6 +83,45 @@ void SetUpAndAdd(ParameterList& list, NewParameter parameter, const vek::BasicSt
         parameter->AddObserver(observer);
     }
     list.AddParameter(parameter.release());
+}
+
+// Whether `match` holds for a list reachable from `root`, `root` included. Each list is visited
+// once: a list nested in several places costs one visit, and a cycle (which none of our
+// parameters lets form, but a foreign one might) ends the walk instead of looping. The walk keeps
+// its own stack, so a deep tree cannot exhaust the thread's.
+template <class Match> bool AnyReachable(ParameterList* root, Match match)
+{
+    vek::Vector<ParameterList*> seen;
+    vek::Vector<ParameterList*> pending;
+    pending.push_back(root);
+    while (!pending.empty())
+    {
+        ParameterList* list = pending.back();
+        pending.pop_back();
+        if (std::find(seen.begin(), seen.end(), list) != seen.end())
+        {
+            continue;
+        }
+        seen.push_back(list);
+        if (match(list))
+        {
+            return true;
+        }
+        for (unsigned i = 0; i < list->GetCount(); ++i)
+        {
+            Parameter* parameter = list->GetAt(i);
+            ParameterList* nested = nullptr;
+            if (parameter != nullptr && parameter->GetType() == ParameterType::SubList)
+            {
+                parameter->GetList(&nested);
+            }
+            if (nested != nullptr)
+            {
+                pending.push_back(nested);
+            }
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -283,6 +323,17 @@ void ParameterList::AddParameter(Parameter* parameter)
     {
         return;
     }
+    // Nested in itself, a list would make every walk of the tree endless (observers, archives,
+    // the registry): a sub-list parameter that would do that comes in holding no list.
+    if (parameter->GetType() == ParameterType::SubList)
+    {
+        ParameterList* held = nullptr;
+        parameter->GetList(&held);
+        if (held != nullptr && held->ReachesList(this))
+        {
+            parameter->SetValuePointer(nullptr);
+        }
+    }
     try
     {
         parameters.push_back(parameter);
@@ -292,6 +343,27 @@ void ParameterList::AddParameter(Parameter* parameter)
         parameter->Release();
         throw;
     }
+}
+
+bool ParameterList::ReachesList(ParameterList* list)
+{
+    return AnyReachable(this, [list](ParameterList* reached) { return reached == list; });
+}
+
+bool ParameterList::ReachesParameter(Parameter* parameter)
+{
+    return AnyReachable(this,
+                        [parameter](ParameterList* reached)
+                        {
+                            for (unsigned i = 0; i < reached->GetCount(); ++i)
+                            {
+                                if (reached->GetAt(i) == parameter)
+                                {
+                                    return true;
+                                }
+                            }
+                            return false;
+                        });
 }
 
 void ParameterList::AddListener(ParameterListListener* listener)
@@ -580,6 +652,11 @@ void ParameterList::AddMatrix22(int id, vek::BasicString name, vek::BasicString 
 void ParameterList::AddSubList(int id, ParameterList* list, ParameterObserver* observer,
                                bool readOnly, bool enabled)
 {
+    // A list that holds this one is refused before anything reaches it, the observer included.
+    if (list != nullptr && list->ReachesList(this))
+    {
+        list = nullptr;
+    }
     // Without a list there are no texts to take: the parameter keeps empty ones.
     const vek::BasicString none;
     SetUpAndAdd(*this, Make<SubListParameter>(list, false), id,

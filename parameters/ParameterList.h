@@ -51,7 +51,8 @@ public:
     // Each parameter of `source` is copied into the parameter of this list with its identifier,
     // through that parameter's setter; only between equal type codes.
     virtual void CopyValuesFrom(ParameterList* source);
-    // Takes ownership, also when appending fails. Null is ignored.
+    // Takes ownership, also when appending fails. Null is ignored. A sub-list parameter whose
+    // list holds this one comes in holding no list: no list is ever its own descendant.
     virtual void AddParameter(Parameter* parameter);
 
     virtual void AddFloat(int id, vek::BasicString name, vek::BasicString label,
@@ -157,9 +158,15 @@ public:
     virtual void AddMatrix22(int id, vek::BasicString name, vek::BasicString description,
                              Matrix22f* value, ParameterObserver* observer);
     // The new parameter takes its name, label and description from `list`, which stays the
-    // caller's; the observer also reaches every parameter of `list`.
+    // caller's; the observer also reaches every parameter of `list`. A `list` that is this list
+    // or holds it is refused: the parameter is made as for a null `list`.
     virtual void AddSubList(int id, ParameterList* list, ParameterObserver* observer, bool readOnly,
                             bool enabled);
+
+    // Whether `list` is this list or is nested in it at any depth.
+    bool ReachesList(ParameterList* list);
+    // Whether `parameter` belongs to this list or to a list nested in it at any depth.
+    bool ReachesParameter(Parameter* parameter);
 
     // Registers a listener to be told of the list's destruction. Null is ignored.
     void AddListener(ParameterListListener* listener);

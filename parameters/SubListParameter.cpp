@@ -25,6 +25,14 @@ void SubListParameter::RemoveObserver(ParameterObserver* observer)
     }
 }
 
+void SubListParameter::SetValuePointer(void* pointer)
+{
+    if (!WouldHoldItself(static_cast<ParameterList*>(pointer)))
+    {
+        Bind(pointer);
+    }
+}
+
 void SubListParameter::GetList(ParameterList** out)
 {
     if (GetValuePointer() != nullptr && out != nullptr)
@@ -35,6 +43,11 @@ void SubListParameter::GetList(ParameterList** out)
 
 void SubListParameter::SetList(ParameterList* list)
 {
+    if (GetValuePointer() != nullptr && WouldHoldItself(list))
+    {
+        Notify(&ParameterObserver::OnUpdate);
+        return;
+    }
     Set(&ParameterObserver::ValidateList, list, [this, list] { Bind(list); });
 }
 
@@ -52,4 +65,9 @@ void SubListParameter::Serialize(Archive* archive, unsigned)
     {
         list->Serialize(archive);
     }
+}
+
+bool SubListParameter::WouldHoldItself(ParameterList* list)
+{
+    return list != nullptr && list->ReachesParameter(this);
 }

@@ -10,9 +10,10 @@ namespace platform
 // An opaque handle of a loaded module (shared library / DLL); null when loading failed.
 using ModuleHandle = void*;
 
-// Loads a module by path; null on failure. Symbols stay private to the module (POSIX:
-// RTLD_NOW | RTLD_LOCAL).
-HWPROBE_API ModuleHandle LoadModule(const char* path);
+// Loads a module by path; null on failure, and then, when `reason` is given, the loader's own
+// words for why (POSIX: dlerror(); Windows: the system's message for the error code), without
+// a closing full stop. Symbols stay private to the module (POSIX: RTLD_NOW | RTLD_LOCAL).
+HWPROBE_API ModuleHandle LoadModule(const char* path, std::string* reason = nullptr);
 
 // Looks up an export by name; null when absent.
 HWPROBE_API void* FindModuleSymbol(ModuleHandle module, const char* name);

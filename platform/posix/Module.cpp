@@ -6,9 +6,15 @@
 namespace platform
 {
 
-ModuleHandle LoadModule(const char* path)
+ModuleHandle LoadModule(const char* path, std::string* reason)
 {
-    return dlopen(path, RTLD_NOW | RTLD_LOCAL);
+    ModuleHandle module = dlopen(path, RTLD_NOW | RTLD_LOCAL);
+    if (module == nullptr && reason != nullptr)
+    {
+        const char* error = dlerror();
+        *reason = error != nullptr ? error : "the loader gave no reason";
+    }
+    return module;
 }
 
 void* FindModuleSymbol(ModuleHandle module, const char* name)

@@ -102,4 +102,21 @@ TEST_F(SubList, WithoutAListThereIsNothingToForwardOrReplace)
     parameter.GetList(nullptr);
 }
 
+// A list that holds the parameter would nest itself: refused like a value a validator refuses,
+// before any validator is asked.
+TEST(SubListParameter, AListThatHoldsItIsRefusedLikeARefusedValue)
+{
+    Log log;
+    RecordingObserver observer(log, "o");
+    ParameterList outer;
+    ParameterList other;
+    outer.AddSubList(1, &other, &observer, false, true);
+    Parameter* parameter = outer.FindByID(1);
+    parameter->SetList(&outer);
+    EXPECT_EQ(Log{"o OnUpdate"}, log);
+    ParameterList* held = nullptr;
+    parameter->GetList(&held);
+    EXPECT_EQ(&other, held);
+}
+
 } // namespace

@@ -3,10 +3,13 @@
 #include "parameters/Parameter.h"
 #include "parameters/ParameterListListener.h"
 #include "tests/parameters/EveryParameter.h"
+#include "tests/parameters/NestingAttempts.h"
+#include "tests/parameters/RecordingArchive.h"
 #include "tests/parameters/RecordingObserver.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -380,6 +383,75 @@ TEST(ParameterList, AddSubListNamesItAfterTheNestedListAndReachesItsParameters)
     // Without a list there are no texts to take.
     list.AddSubList(5, nullptr, &observer, false, true);
     EXPECT_STREQ("", list.FindByID(5)->GetName());
+}
+
+// Calls `visit` with every parameter below `list`, once per place it appears, lists deeper
+// than `depth` left out.
+void ForEachBelow(ParameterList* list, const std::function<void(Parameter*)>& visit, int depth = 8)
+{
+    for (unsigned i = 0; depth > 0 && i < list->GetCount(); ++i)
+    {
+        Parameter* parameter = list->GetAt(i);
+        visit(parameter);
+        ParameterList* nested = nullptr;
+        parameter->GetList(&nested);
+        if (nested != nullptr)
+        {
+            ForEachBelow(nested, visit, depth - 1);
+        }
+    }
+}
+
+// The values a writing RecordingArchive was given, in order, to be handed out by a reading one.
+std::vector<std::string> WrittenValues(const RecordingArchive& archive)
+{
+    std::vector<std::string> values;
+    for (const std::string& line : archive.log)
+    {
+        const std::string kind = line.substr(0, line.find(' '));
+        if (kind != "Name" && kind != "Begin" && kind != "End" && kind != "IsWriting")
+        {
+            values.push_back(line.substr(line.find(' ') + 1));
+        }
+    }
+    return values;
+}
+
+// A list that would hold itself is refused in every way a sub-list gets its list, and the tree
+// that remains is walked to its end by observers and archives, writing and reading.
+TEST(ParameterList, NoListBecomesItsOwnDescendant)
+{
+    ForEachNestingAttempt(
+        [](const NestingAttempt& attempt, Nest& n)
+        {
+            ASSERT_EQ(attempt.shape, Shape(&n.root));
+            const unsigned entries = ShapeEntries(attempt.shape);
+
+            Log log;
+            RecordingObserver observer(log, "o");
+            n.root.AddObserverToAll(&observer);
+            ForEachBelow(&n.root, [](Parameter* parameter) { parameter->SetEnabled(true); });
+            EXPECT_EQ(Log(entries, "o OnUpdate"), log);
+            n.root.RemoveObserverFromAll(&observer);
+            log.clear();
+            ForEachBelow(&n.root, [](Parameter* parameter) { parameter->SetEnabled(true); });
+            EXPECT_TRUE(log.empty());
+
+            RecordingArchive written(true);
+            n.root.Serialize(&written);
+            const std::string shape = attempt.shape;
+            EXPECT_EQ(
+                std::count(shape.begin(), shape.end(), '['),
+                std::count(written.log.begin(), written.log.end(), "Name ParameterListHeader"));
+            EXPECT_EQ(entries, static_cast<unsigned>(std::count(
+                                   written.log.begin(), written.log.end(), "Name ParameterID")));
+            n.a = 0;
+            n.b = 0;
+            RecordingArchive read(false, WrittenValues(written));
+            n.root.Serialize(&read);
+            EXPECT_EQ(1, n.a);
+            EXPECT_EQ(shape.find('B') != std::string::npos ? 2 : 0, n.b);
+        });
 }
 
 class Listener : public ParameterListListener

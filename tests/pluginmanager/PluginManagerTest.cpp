@@ -1,5 +1,6 @@
 #include "pluginmanager/PluginManager.h"
 #include "platform/Directory.h"
+#include "platform/Module.h"
 #include "platform/ProgramPath.h"
 #include "tests/fixtures/DebugCapture.h"
 
@@ -7,6 +8,7 @@
 
 #include <functional>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -246,6 +248,21 @@ TEST(PluginManagerUnload, ReleasesPluginsThenFreesModulesInLoadOrder)
     EXPECT_EQ(expected, std::vector<std::string>(texts.begin() + start, texts.end()));
 }
 
+// What the plug-in manager says of a module it refuses: the path, then why.
+std::string Refusal(const std::string& path, const std::string& why)
+{
+    return "The plug-in module " + path + " " + why +
+           ". Remove it or replace it with one built for this hwprobe.\n";
+}
+
+// What the platform's loader says of a file it cannot load.
+std::string LoaderReason(const std::string& path)
+{
+    std::string reason;
+    EXPECT_EQ(nullptr, platform::LoadModule(path.c_str(), &reason)) << path;
+    return reason;
+}
+
 TEST(PluginManagerLoadDLL, RefusesWhatItCannotUseAndFreesWhatContributedNothing)
 {
     DebugCapture debug;
@@ -263,10 +280,12 @@ TEST(PluginManagerLoadDLL, RefusesWhatItCannotUseAndFreesWhatContributedNothing)
         EXPECT_EQ((std::vector<std::string>{"After Null", "Before Null", "Dupe First", "Twin A"}),
                   registered);
 
-        // Freed at once: nothing of theirs was registered.
+        // Freed at once: nothing of theirs was registered, or was kept.
         for (const char* module :
              {"fixture_zero", "fixture_dupe2", "fixture_v109", "fixture_noexport",
-              "fixture_nullinterface", "fixture_throwinginterface", "fixture_throwingversion"})
+              "fixture_nullinterface", "fixture_throwinginterface", "fixture_throwingversion",
+              "fixture_throwingcount", "fixture_throwingat", "fixture_throwingid",
+              "fixture_throwingname"})
         {
             SCOPED_TRACE(module);
             EXPECT_EQ(1, debug.Count(std::string("fixture ") + module + ": unloaded\n"));
@@ -274,31 +293,117 @@ TEST(PluginManagerLoadDLL, RefusesWhatItCannotUseAndFreesWhatContributedNothing)
         EXPECT_EQ(0, debug.Count("fixture fixture_twins: unloaded\n"));
     }
 
-    const std::map<std::string, PluginManager::Error> expected = {
-        {Below(refused, "garbage.tst"), PluginManager::ErrorLoadFailed},
-        {Below(refused, "wrongarch.tst"), PluginManager::ErrorLoadFailed},
-        {Below(refused, "noexport.tst"), PluginManager::ErrorNoEntryPoint},
-        {Below(refused, "nullinterface.tst"), PluginManager::ErrorNullInterface},
-        {Below(refused, "v109.tst"), PluginManager::ErrorVersionMismatch},
+    // Each refusal, the error the walk is told and the reason said on the debugger output.
+    const std::string noInterface = "gave no plug-in interface: GetPluginManagerAPIInterface ";
+    const std::string listing =
+        "threw an exception while listing its plug-ins, so none of them is registered";
+    const struct
+    {
+        const char* file;
+        PluginManager::Error error;
+        std::string why;
+    } cases[] = {
+        {"garbage.tst", PluginManager::ErrorLoadFailed,
+         "cannot be loaded: " + LoaderReason(Below(refused, "garbage.tst"))},
+        {"wrongarch.tst", PluginManager::ErrorLoadFailed,
+         "cannot be loaded: " + LoaderReason(Below(refused, "wrongarch.tst"))},
+        {"noexport.tst", PluginManager::ErrorNoEntryPoint,
+         "has no export named GetPluginManagerAPIInterface"},
+        {"nullinterface.tst", PluginManager::ErrorNullInterface, noInterface + "returned null"},
+        {"v109.tst", PluginManager::ErrorVersionMismatch,
+         "was built for plug-in interface version 109, and this hwprobe loads only version 110"},
         // What throws is refused like what answers wrongly, and its exception stays behind.
-        {Below(refused, "throwinginterface.tst"), PluginManager::ErrorNullInterface},
-        {Below(refused, "throwingversion.tst"), PluginManager::ErrorVersionMismatch},
-        {Below(refused, "zero.tst"), PluginManager::ErrorNone},
-        {Below(refused, "nullat.tst"), PluginManager::ErrorNone},
-        {Below(refused, "twins.tst"), PluginManager::ErrorNone},
-        {Below(refused, "dupe.tst"), PluginManager::ErrorNone},
-        {Below(refused, "later/dupe2.tst"), PluginManager::ErrorNone},
+        {"throwinginterface.tst", PluginManager::ErrorNullInterface,
+         noInterface + "threw an exception"},
+        {"throwingversion.tst", PluginManager::ErrorVersionMismatch,
+         "threw an exception when asked for its plug-in interface version"},
+        // A module whose list throws part way is refused whole, whichever call throws.
+        {"throwingcount.tst", PluginManager::ErrorNullInterface, listing},
+        {"throwingat.tst", PluginManager::ErrorNullInterface, listing},
+        {"throwingid.tst", PluginManager::ErrorNullInterface, listing},
+        {"throwingname.tst", PluginManager::ErrorNullInterface, listing},
+        {"zero.tst", PluginManager::ErrorNone, ""},
+        {"nullat.tst", PluginManager::ErrorNone, ""},
+        {"twins.tst", PluginManager::ErrorNone, ""},
+        {"dupe.tst", PluginManager::ErrorNone, ""},
+        {"later/dupe2.tst", PluginManager::ErrorNone, ""},
     };
+    std::map<std::string, PluginManager::Error> expected;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        const std::string path = Below(refused, c.file);
+        expected[path] = c.error;
+        if (!c.why.empty())
+        {
+            EXPECT_EQ(1, debug.Count(Refusal(path, c.why)));
+        }
+    }
     EXPECT_EQ(expected, errors);
+    EXPECT_NE(std::string(), LoaderReason(Below(refused, "garbage.tst")));
     EXPECT_EQ(0, debug.Count("fixture fixture_v109: GetNumPlugins\n"));
     EXPECT_EQ(1, debug.Count("Failed to register plugin: Twin B(A plugin with the same PluginID "
                              "is already registered.)\n"));
     EXPECT_EQ(1, debug.Count("Failed to register plugin: Dupe Second(A plugin with the same "
                              "PluginID is already registered.)\n"));
+    // Both files named: the one left out and the one that keeps the identifier.
+    EXPECT_EQ(1, debug.Count("The plug-in \"Dupe Second\" in " + Below(refused, "later/dupe2.tst") +
+                             " is left out: the plug-in \"Dupe First\" in " +
+                             Below(refused, "dupe.tst") +
+                             " already has its identifier 21. Give each plug-in an identifier of "
+                             "its own.\n"));
     EXPECT_EQ(1, debug.Count("fixture Twin A: Release\n"));
-    EXPECT_EQ(0, debug.Count("fixture Twin B: Release\n"));
-    EXPECT_EQ(0, debug.Count("fixture Dupe Second: Release\n"));
+    for (const char* notReleased :
+         {"Twin B", "Dupe Second", "Before Throw", "Before ID", "Before Name"})
+    {
+        EXPECT_EQ(0, debug.Count(std::string("fixture ") + notReleased + ": Release\n"))
+            << notReleased;
+    }
     EXPECT_TRUE(debug.AllModulesUnloaded());
+}
+
+// A plug-in the host registers itself.
+class HostPlugin : public IPlugin
+{
+public:
+    HostPlugin(int id, bool nameThrows) : id(id), nameThrows(nameThrows) {}
+    PluginManagerAPI::IPluginObject* CreateInstance() override { return nullptr; }
+    void ReleaseInstance(PluginManagerAPI::IPluginObject*) override {}
+    void Release() override {}
+    const char* GetName() override
+    {
+        if (nameThrows)
+        {
+            throw std::runtime_error("no name");
+        }
+        return "Host";
+    }
+    PluginManagerAPI::PluginID GetPluginID() override { return id; }
+    int GetVersion() override { return 1; }
+
+private:
+    int id;
+    bool nameThrows;
+};
+
+// The host's own plug-in keeps its identifier against a module's, and the text says so; one
+// whose name throws is not registered.
+TEST(PluginManagerRegister, TheHostsPluginsKeepTheirIdentifiersAndAThrowingOneIsNotKept)
+{
+    HostPlugin host(1, false);
+    HostPlugin nameless(2, true);
+    DebugCapture debug;
+    const SearchPattern walk = Scenario("walk");
+    RecordingManager manager(walk);
+    ASSERT_TRUE(manager.RegisterPlugin(&host));
+    EXPECT_THROW(manager.RegisterPlugin(&nameless), std::runtime_error);
+    EXPECT_FALSE(manager.IsRegistered(2));
+    manager.Load();
+    EXPECT_EQ((std::vector<std::string>{"Host", "Four", "Six", "Two"}), manager.Registered());
+    EXPECT_EQ(1, debug.Count("The plug-in \"One\" in " + Below(walk, "one.tst") +
+                             " is left out: the plug-in \"Host\" of the host program already "
+                             "has its identifier 1. Give each plug-in an identifier of its "
+                             "own.\n"));
 }
 
 TEST(PluginIteratorTest, WalksTheLiveRegistryAndFindsByIdentifier)

@@ -2,6 +2,7 @@
 // alike.
 
 #include "../parameters/EveryParameter.h"
+#include "../parameters/NestingAttempts.h"
 #include "../parameters/RecordingObserver.h"
 #include "RegistryValues.h"
 #include "ScratchKeyTest.h"
@@ -361,6 +362,23 @@ TEST_F(RegConfigTest, ADynamicListTakesItsChoicesAndThenItsIndex)
         }
     }
     EXPECT_EQ(ERROR_SUCCESS, platform::CloseRegistryKey(key));
+}
+
+// A list that would hold itself is refused however it was offered; the writer and the reader
+// walk the tree that remains to its end.
+TEST_F(RegConfigTest, WritingAndReadingFinishTheTreeLeftByARefusedNesting)
+{
+    ForEachNestingAttempt(
+        [this](const NestingAttempt& attempt, Nest& n)
+        {
+            Detection::RegConfigWriter().WriteConfig(scratch, "", &n.root);
+            n.a = 0;
+            n.b = 0;
+            Detection::RegConfigReader().ReadConfig(scratch, "", &n.root);
+            EXPECT_EQ(1, n.a);
+            EXPECT_EQ(std::string(attempt.shape).find('B') != std::string::npos ? 2 : 0, n.b);
+            ASSERT_EQ(ERROR_SUCCESS, platform::DeleteRegistryTree(scratch, nullptr));
+        });
 }
 
 // A list named Video with one observed integer, Width, at 640.

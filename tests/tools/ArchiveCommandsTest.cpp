@@ -1,6 +1,7 @@
 #include "tools/hwprobe/ArchiveCommands.h"
 #include "archive/ArchiveError.h"
 #include "tests/parameters/EveryParameter.h"
+#include "tests/parameters/NestingAttempts.h"
 #include "tests/parameters/ValueProbe.h"
 
 #include <gtest/gtest.h>
@@ -77,6 +78,24 @@ TEST_F(ConfigurationFile, AMalformedFileChangesNothing)
                  ArchiveError);
     EXPECT_EQ(before, Values(configuration));
     EXPECT_EQ(2u, variables.choices.GetCount());
+}
+
+// A list that would hold itself is refused however it was offered; export and import walk the
+// tree that remains to its end.
+TEST(ConfigurationFileNesting, ExportAndImportFinishTheTreeLeftByARefusedNesting)
+{
+    ForEachNestingAttempt(
+        [](const NestingAttempt&, Nest& n)
+        {
+            const std::string text = ConfigurationText(&n.root, "json");
+            n.a = 5;
+            const std::vector<std::string> changes = ImportConfigurationText(&n.root, text);
+            EXPECT_EQ(1, n.a);
+            EXPECT_EQ(
+                std::vector<std::string>{
+                    "A: {\"Int\": {\"Value\": 5}} -> {\"Int\": {\"Value\": 1}}"},
+                changes);
+        });
 }
 
 } // namespace

@@ -3,9 +3,12 @@
 
 #include "parameters/ParameterList.h"
 #include "results/DoubleZeroString.h"
+#include "tests/parameters/NestingAttempts.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+
+#include <algorithm>
 
 namespace
 {
@@ -73,6 +76,33 @@ TEST_F(ParametersViewTest, JsonMirrorsTheTreeWithTypesValuesAndChoices)
 
     ParameterList empty;
     EXPECT_EQ("{\n  \"parameters\": []\n}\n", ResultsAsJson(Detection::ResultDatabase(), &empty));
+}
+
+// Every entry of a nested tree in a JSON view: its parameters and theirs.
+unsigned JsonEntries(const nlohmann::json& parameters)
+{
+    unsigned entries = 0;
+    for (const nlohmann::json& parameter : parameters)
+    {
+        entries +=
+            1 + (parameter.contains("parameters") ? JsonEntries(parameter["parameters"]) : 0);
+    }
+    return entries;
+}
+
+// A list that would hold itself is refused however it was offered; both views show the tree
+// that remains, one line or object per entry.
+TEST(ParametersView, BothViewsFinishTheTreeLeftByARefusedNesting)
+{
+    ForEachNestingAttempt(
+        [](const NestingAttempt& attempt, Nest& n)
+        {
+            const std::string text = ParametersAsText(&n.root);
+            EXPECT_EQ(ShapeEntries(attempt.shape),
+                      static_cast<unsigned>(std::count(text.begin(), text.end(), '\n')));
+            EXPECT_EQ(ShapeEntries(attempt.shape),
+                      JsonEntries(nlohmann::json::parse(ParametersAsJson(&n.root, 0))));
+        });
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "results/ResultDatabase.h"
 #include "tools/hwprobe/ArchiveCommands.h"
 #include "tools/hwprobe/ParametersView.h"
+#include "tools/hwprobe/PluginReports.h"
 #include "tools/hwprobe/RegistryCommands.h"
 #include "tools/hwprobe/RegistryKeyPath.h"
 #include "tools/hwprobe/ResultsJson.h"
@@ -63,9 +64,10 @@ public:
 };
 
 // Loads the plug-ins and runs a detection, then, when asked, lets the interpreters save; false,
-// after saying why, when it fails.
+// after saying why, when it fails. What the plug-in manager refused is said in either case.
 bool RunDetection(const ApplicationHandle& application, bool save = false)
 {
+    PluginReports reports;
     try
     {
         application->LoadTestDLLs();
@@ -79,8 +81,10 @@ bool RunDetection(const ApplicationHandle& application, bool save = false)
     catch (const Detection::DetectionFailedException& failure)
     {
         std::fprintf(stderr, "hwprobe: detection failed: %s\n", failure.GetErrorMsg());
+        reports.Print();
         return false;
     }
+    reports.Print();
     return true;
 }
 
@@ -151,6 +155,7 @@ int Detect(const std::string& logPath, DetectFormat format, const std::string& s
 int ListPlugins()
 {
     ApplicationHandle application;
+    PluginReports reports;
     try
     {
         application->LoadTestDLLs();
@@ -159,8 +164,10 @@ int ListPlugins()
     catch (const Detection::DetectionFailedException& failure)
     {
         std::fprintf(stderr, "hwprobe: loading plug-ins failed: %s\n", failure.GetErrorMsg());
+        reports.Print();
         return ExitFailure;
     }
+    reports.Print();
     // Lines end in "\r\n"; the terminal gets its own line ends.
     for (char c : application->GetLoadedPluginsInfo())
     {
