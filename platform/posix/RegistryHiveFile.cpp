@@ -91,10 +91,13 @@ bool HasRoom(const std::string& folder)
            static_cast<unsigned long long>(space.f_bavail) * space.f_frsize >= Room;
 }
 
+// A write-ahead log or a rollback journal beside the hive: SQLite takes the file's newest pages
+// from the one, or puts back its old ones from the other.
 bool HasLog(const std::string& path)
 {
     struct stat status;
-    return stat((path + "-wal").c_str(), &status) == 0;
+    return stat((path + "-wal").c_str(), &status) == 0 ||
+           stat((path + "-journal").c_str(), &status) == 0;
 }
 
 long Damaged(const std::string& detail, std::string* failure)
@@ -190,8 +193,8 @@ long CheckHeader(const std::string& path, RegistryHiveFileKind* kind, std::strin
         return ours ? Damaged("its page size is not one SQLite writes", failure)
                     : NotAHive("", failure);
     }
-    // With a write-ahead log beside it, the newest pages may still be in the log: a checkpoint
-    // cut short leaves the file shorter than its header until the next one finishes it.
+    // With a log beside it, the file may be shorter than its header says: a checkpoint cut short
+    // leaves it so until the next one finishes it.
     const unsigned long long size = static_cast<unsigned long long>(status.st_size);
     const uint32_t pages = BigEndian(header + PageCountOffset, 4);
     const bool pagesValid =
@@ -381,6 +384,11 @@ long PrepareRegistryHiveFile(const std::string& path, RegistryHiveFileKind* kind
                             failure);
     }
     const int file = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (file < 0 && errno == EEXIST)
+    {
+        // Another process made it since we looked: check what it made.
+        return PrepareRegistryHiveFile(path, kind, failure);
+    }
     if (file < 0)
     {
         const int error = errno;

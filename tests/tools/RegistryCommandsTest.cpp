@@ -15,7 +15,9 @@ namespace
 TEST(RegistryCommands, ARefusedKeyIsExplainedInASentenceNamingIt)
 {
     const std::string missing = "Software\\hwprobe-command-test\\missing";
-    const std::string tooLong = "Software\\" + std::string(257, 'k');
+    const std::string longName(257, 'k');
+    // Wine refuses a path of more than 260 characters before it looks at its names.
+    const std::string longPath = "Software\\" + longName;
     struct Case
     {
         const char* what;
@@ -28,8 +30,10 @@ TEST(RegistryCommands, ARefusedKeyIsExplainedInASentenceNamingIt)
          "there is no such key; check its name"},
         {"export of a missing key", [&] { return ExportConfigAsReg("HKCU\\" + missing); }, missing,
          "there is no such key; check its name"},
-        {"show of a key name of 257 characters", [&] { return ShowConfig("HKCU\\" + tooLong); },
-         tooLong, "a name in it is longer than the registry allows"},
+        {"show of a key name of 257 characters", [&] { return ShowConfig("HKCU\\" + longName); },
+         longName, "a name in it is longer than the registry allows"},
+        {"show of a key path of 266 characters", [&] { return ShowConfig("HKCU\\" + longPath); },
+         longPath, "longer than the registry allows"},
     };
     for (const Case& c : cases)
     {

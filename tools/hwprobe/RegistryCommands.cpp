@@ -39,6 +39,9 @@ std::string Reason(long result)
     case ERROR_INVALID_PARAMETER:
         return "a name in it is longer than the registry allows (255 characters for a key "
                "name); choose shorter names.";
+    case ERROR_MORE_DATA:
+        return "it is longer than the registry allows for a key path in one call (260 "
+               "characters); choose a shorter key.";
     case ERROR_DISK_FULL:
         return "the disk is full; free some space, then try again.";
     case ERROR_REGISTRY_IO_FAILED:
@@ -61,7 +64,8 @@ std::string Reason(long result)
 bool AboutTheKey(long result)
 {
     return result == ERROR_FILE_NOT_FOUND || result == ERROR_BAD_PATHNAME ||
-           result == ERROR_INVALID_PARAMETER || result == ERROR_KEY_DELETED;
+           result == ERROR_INVALID_PARAMETER || result == ERROR_MORE_DATA ||
+           result == ERROR_KEY_DELETED;
 }
 
 // Says why the registry refused `path`, with the hive's own account of its file when it has
