@@ -247,6 +247,15 @@ TEST(HiveFileTest, AFileThatIsNoUsableHiveIsRefusedByNameAndLeftAsItWas)
     }
 }
 
+// A hive in a folder of its own, whose mode and mounts a test may change.
+struct HiveFolder
+{
+    HiveFolder() { mkdir(folder.c_str(), 0700); }
+    TempFolder temporary;
+    const std::string folder = temporary.Path("hive");
+    const std::string hive = folder + "/registry.sqlite";
+};
+
 // Unmounts what it was given when it goes.
 struct Mount
 {
@@ -351,10 +360,9 @@ TEST(HiveFileTest, AHiveThatCannotBeChangedIsReadAndASaveIntoItChangesNothing)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
-        TempFolder temporary;
-        const std::string folder = temporary.Path("hive");
-        ASSERT_EQ(0, mkdir(folder.c_str(), 0700));
-        const std::string hive = folder + "/registry.sqlite";
+        const HiveFolder place;
+        const std::string& folder = place.folder;
+        const std::string& hive = place.hive;
         Mount disk;
         std::string skipped = c.smallDisk ? MountSmallDisk(folder, &disk) : "";
         if (skipped.empty())
@@ -413,10 +421,9 @@ TEST(HiveFileTest, AHiveOthersMayUseIsUsedWithOneWarningAndKeepsItsMode)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
-        TempFolder temporary;
-        const std::string folder = temporary.Path("hive");
-        ASSERT_EQ(0, mkdir(folder.c_str(), 0700));
-        const std::string hive = folder + "/registry.sqlite";
+        const HiveFolder place;
+        const std::string& folder = place.folder;
+        const std::string& hive = place.hive;
         MakeHive(hive);
         ASSERT_EQ(0, chmod(hive.c_str(), c.fileMode));
         ASSERT_EQ(0, chmod(folder.c_str(), c.folderMode));
