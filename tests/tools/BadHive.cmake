@@ -5,6 +5,7 @@
 # fails.
 #   -DSHOW=command;config;show;KEY -DEXPORT=command;config;export;--format;reg;KEY
 #   -DSAVE=command;detect;--quiet;--save;KEY -DSAMPLE=program writing a hive -DWORK_DIR=...
+cmake_minimum_required(VERSION 3.20)
 
 # "name:size:hash" for every entry of `folder`, so that any change in it shows.
 function(snapshot folder out)

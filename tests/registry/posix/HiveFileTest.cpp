@@ -126,7 +126,8 @@ void Capture(const char* text, void* context)
 }
 
 // What a folder holds, for telling that nothing was changed, added or removed in it: each
-// entry's name with its type, mode and, for a file, its bytes; for a link, its target.
+// entry's name with its type, mode and, for a file, its size and a hash of its bytes; for a
+// link, its target.
 std::map<std::string, std::string> Snapshot(const std::string& folder)
 {
     std::map<std::string, std::string> entries;
@@ -148,7 +149,9 @@ std::map<std::string, std::string> Snapshot(const std::string& folder)
         seen = std::to_string(status.st_mode) + " ";
         if (S_ISREG(status.st_mode))
         {
-            seen += ReadWholeFile(path);
+            const std::string bytes = ReadWholeFile(path);
+            seen += std::to_string(bytes.size()) + " " +
+                    std::to_string(std::hash<std::string>()(bytes));
         }
         else if (S_ISLNK(status.st_mode))
         {
