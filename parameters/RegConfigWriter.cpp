@@ -3,6 +3,7 @@
 #include "parameters/DynamicListParameter.h"
 #include "parameters/ParameterList.h"
 #include "parameters/RegConfigLayout.h"
+#include "platform/RegistryBatch.h"
 
 namespace Detection
 {
@@ -43,9 +44,12 @@ RegConfigWriter::~RegConfigWriter() = default;
 
 RegConfigWriter& RegConfigWriter::operator=(const RegConfigWriter&) = default;
 
+// One batch: a save that is cut short leaves the whole previous configuration, not part of each.
 void RegConfigWriter::WriteConfig(HKEY root, const char* subKey, ParameterList* list)
 {
+    platform::RegistryBatch batch;
     OnRegConfigKey(root, subKey, list, true, [&](HKEY key) { WriteConfigSection(key, list); });
+    batch.Commit();
 }
 
 void RegConfigWriter::WriteConfigSection(HKEY key, ParameterList* list)

@@ -12,7 +12,9 @@ namespace Detection
 // parameter a value named after the parameter, each nested list a subkey. Numbers, strings,
 // booleans and the other types are stored as their text (REG_SZ); a dynamic list as its
 // choices (REG_MULTI_SZ, named the parameter's name followed by "choices") and its index
-// (REG_DWORD). Nothing is reported: a key that cannot be created writes nothing.
+// (REG_DWORD). Nothing is reported: a key that cannot be created writes nothing. Each call is
+// one platform::RegistryBatch, which joins a batch its caller has open: on our hive a save is
+// stored whole or not at all.
 class HWPROBE_API RegConfigWriter
 {
 public:

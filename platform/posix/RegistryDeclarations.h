@@ -63,3 +63,4 @@ constexpr long ERROR_NOACCESS = 998;
 constexpr long ERROR_BADDB = 1009;
 constexpr long ERROR_REGISTRY_IO_FAILED = 1016;
 constexpr long ERROR_KEY_DELETED = 1018;
+constexpr long ERROR_CANCELLED = 1223;

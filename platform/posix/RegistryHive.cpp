@@ -5,15 +5,14 @@
 #include "platform/posix/RegistryTransaction.h"
 #include "platform/posix/SqliteStatement.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <sqlite3.h>
 
 namespace platform
 {
 namespace
 {
-
-// "HWPR" in PRAGMA application_id: tells our hive from other SQLite files.
-const int64_t ApplicationId = 0x48575052;
 
 // Long enough for the other process's transaction, which holds the write lock only briefly.
 const int BusyTimeoutMilliseconds = 10000;
@@ -44,6 +43,58 @@ INSERT INTO keys(id, parent, name, folded) VALUES
     (6, 0, 'HKEY_CURRENT_CONFIG', 'hkey_current_config');
 )";
 
+// Every table and index of a database with the statement that made it, in one text. SQLite
+// keeps each statement as it was given, so a hive made by Schema gives the same text as a
+// database in memory made by it.
+const char* const SchemaListing =
+    "SELECT group_concat(type || ' ' || name || ' ' || tbl_name || ' ' || ifnull(sql, ''), "
+    "char(10)) FROM (SELECT * FROM sqlite_schema ORDER BY type, name)";
+
+const char* const RootCount =
+    "SELECT count(*) FROM keys WHERE parent = 0 AND id IN (1, 2, 3, 4, 6)";
+const int RootKeys = 5;
+
+// A file: URI for `path` that opens it as a file nobody changes (no locks, no files beside
+// it). Only letters, digits and a few marks stand for themselves in a URI's path.
+std::string ImmutableUri(const std::string& path)
+{
+    std::string uri = "file:";
+    for (const unsigned char c : path)
+    {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                           (c >= '0' && c <= '9') || c == '/' || c == '.' || c == '-' || c == '_' ||
+                           c == '~';
+        char escaped[4];
+        std::snprintf(escaped, sizeof escaped, "%%%02X", c);
+        uri += plain ? std::string(1, static_cast<char>(c)) : std::string(escaped);
+    }
+    return uri + "?immutable=1";
+}
+
+std::string Listing(sqlite3* connection)
+{
+    SqliteStatement list(connection, SchemaListing);
+    return list.Step() == SQLITE_ROW ? list.ColumnText(0) : std::string();
+}
+
+// The listing of the schema a hive of this version has.
+std::string ExpectedListing()
+{
+    sqlite3* reference = nullptr;
+    std::string listing;
+    if (sqlite3_open_v2(":memory:", &reference, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                        nullptr) == SQLITE_OK &&
+        sqlite3_exec(reference, Schema, nullptr, nullptr, nullptr) == SQLITE_OK)
+    {
+        listing = Listing(reference);
+    }
+    sqlite3_close_v2(reference);
+    return listing;
+}
+
+const char* const RestoreAdvice =
+    "; restore it from a backup, or move it away to start an empty one";
+
 } // namespace
 
 RegistryHive::~RegistryHive()
@@ -65,37 +116,48 @@ int64_t RegistryHive::RootKeyId(HKEY root)
 
 long RegistryHive::Refuse(long error, const std::string& reason)
 {
-    failure = "registry hive " + path + ": " + reason;
+    failure = "the registry file " + path + " " + reason + ".";
     return error;
 }
 
 long RegistryHive::Fail(int result)
 {
-    std::string reason = sqlite3_errstr(result);
-    if (connection != nullptr && sqlite3_errcode(connection) == (result & 0xff))
+    // SQLite reports a full disk met while it makes its shared-memory index as an I/O error.
+    const int system = connection != nullptr ? sqlite3_system_errno(connection) : 0;
+    if ((result & 0xff) == SQLITE_IOERR && (system == ENOSPC || system == EDQUOT))
     {
-        reason = sqlite3_errmsg(connection);
+        result = SQLITE_FULL;
     }
     switch (result & 0xff)
     {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-        return Refuse(ERROR_BUSY, reason);
+        return Refuse(ERROR_BUSY, "is held by another program for too long; try again when it "
+                                  "has finished");
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
-        return Refuse(ERROR_BADDB, reason);
+        return Refuse(ERROR_BADDB,
+                      std::string("is damaged (its contents are malformed)") + RestoreAdvice);
     case SQLITE_READONLY:
     case SQLITE_PERM:
     case SQLITE_AUTH:
-        return Refuse(ERROR_ACCESS_DENIED, reason);
+        return Refuse(ERROR_ACCESS_DENIED,
+                      "cannot be written, as the file or its folder is read-only; make both "
+                      "writable, or point HWPROBE_REGISTRY elsewhere");
     case SQLITE_FULL:
-        return Refuse(ERROR_DISK_FULL, reason);
+        return Refuse(ERROR_DISK_FULL,
+                      "cannot be written, as the disk is full; free some space, then try again");
     case SQLITE_NOMEM:
-        return Refuse(ERROR_NOT_ENOUGH_MEMORY, reason);
+        return Refuse(ERROR_NOT_ENOUGH_MEMORY,
+                      "cannot be used, as there is not enough memory; close other programs, "
+                      "then try again");
     case SQLITE_TOOBIG:
-        return Refuse(ERROR_INVALID_PARAMETER, reason);
+        return Refuse(ERROR_INVALID_PARAMETER, "cannot hold a value this large; store less");
     default:
-        return Refuse(ERROR_REGISTRY_IO_FAILED, reason);
+        return Refuse(ERROR_REGISTRY_IO_FAILED, std::string("cannot be read or written (") +
+                                                    sqlite3_errstr(result) +
+                                                    "); check the disk and the file, then try "
+                                                    "again");
     }
 }
 
@@ -112,38 +174,91 @@ long RegistryHive::Execute(const char* sql)
     return result == SQLITE_OK ? ERROR_SUCCESS : Fail(result);
 }
 
-long RegistryHive::Open(const std::string& file)
+long RegistryHive::Connect(const std::string& name, int flags)
 {
-    path = file;
-    std::string reason;
-    const long prepared = PrepareRegistryHiveFile(path, &reason);
-    if (prepared != ERROR_SUCCESS)
-    {
-        return Refuse(prepared, reason);
-    }
-    // Without SQLITE_OPEN_CREATE: the file was made above, with our rights, or already existed.
-    const int opened = sqlite3_open_v2(path.c_str(), &connection,
-                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int opened =
+        sqlite3_open_v2(name.c_str(), &connection, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (opened != SQLITE_OK)
     {
         return Fail(opened);
-    }
-    if (sqlite3_db_readonly(connection, "main") != 0)
-    {
-        return Refuse(ERROR_ACCESS_DENIED, "is read-only");
     }
     sqlite3_busy_timeout(connection, BusyTimeoutMilliseconds);
     // The file is data: no SQL functions called from its schema, no writes to the schema itself.
     sqlite3_db_config(connection, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     sqlite3_db_config(connection, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
-    const long checked = Check();
-    if (checked != ERROR_SUCCESS)
+    return ERROR_SUCCESS;
+}
+
+// What a hive that was never written reads as: the root keys and nothing else.
+long RegistryHive::OpenEmpty()
+{
+    sqlite3_close_v2(connection);
+    connection = nullptr;
+    const long result = Connect(":memory:", SQLITE_OPEN_READWRITE);
+    return result == ERROR_SUCCESS ? Execute(Schema) : result;
+}
+
+long RegistryHive::Open(const std::string& file, bool write)
+{
+    path = file;
+    forWriting = write;
+    bool onDisk = false;
+    const long result = OpenFile(&onDisk);
+    // Only about a file in use: a refused one has its own message.
+    if (result == ERROR_SUCCESS && onDisk)
     {
-        return checked;
+        WarnOfLooseRegistryHiveRights(path);
+    }
+    return result;
+}
+
+long RegistryHive::OpenFile(bool* onDisk)
+{
+    RegistryHiveFileKind kind = RegistryHiveFileKind::Missing;
+    std::string reason;
+    const long prepared = forWriting ? PrepareRegistryHiveFile(path, &kind, &reason)
+                                     : InspectRegistryHiveFile(path, &kind, &reason);
+    if (prepared != ERROR_SUCCESS)
+    {
+        return Refuse(prepared, reason);
+    }
+    *onDisk = kind != RegistryHiveFileKind::Missing;
+    if (!forWriting && kind != RegistryHiveFileKind::Hive)
+    {
+        return OpenEmpty();
+    }
+    // Without SQLITE_OPEN_CREATE: the file was made above, with our rights, or already existed.
+    long result = ERROR_SUCCESS;
+    switch (forWriting ? RegistryHiveReadAccess::ReadWrite : ChooseRegistryHiveReadAccess(path))
+    {
+    case RegistryHiveReadAccess::ReadWrite:
+        result = Connect(path, SQLITE_OPEN_READWRITE);
+        break;
+    case RegistryHiveReadAccess::ReadOnly:
+        result = Connect(path, SQLITE_OPEN_READONLY);
+        break;
+    case RegistryHiveReadAccess::Immutable:
+        result = Connect(ImmutableUri(path), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+        break;
+    }
+    if (result == ERROR_SUCCESS && forWriting && sqlite3_db_readonly(connection, "main") != 0)
+    {
+        result = Refuse(ERROR_ACCESS_DENIED,
+                        "is read-only, so nothing can be saved in it; make it writable, or "
+                        "point HWPROBE_REGISTRY at another file");
+    }
+    if (result == ERROR_SUCCESS)
+    {
+        result = Check();
+    }
+    if (result != ERROR_SUCCESS || !forWriting)
+    {
+        // A reader finds nothing in a hive that was never given its schema.
+        return result == ERROR_SUCCESS && fresh ? OpenEmpty() : result;
     }
     // WAL: readers never wait for the writer. FULL: a commit is on disk before it is reported,
     // so neither a killed process nor a lost machine takes back a write that succeeded.
-    long result = Execute("PRAGMA journal_mode = WAL");
+    result = Execute("PRAGMA journal_mode = WAL");
     if (result == ERROR_SUCCESS)
     {
         result = Execute("PRAGMA synchronous = FULL");
@@ -151,7 +266,7 @@ long RegistryHive::Open(const std::string& file)
     return result == ERROR_SUCCESS ? Initialize() : result;
 }
 
-// Reads only the header and the schema table, so nothing is written to a file we refuse.
+// Reads only the header and the schema, so nothing is written to a file we refuse.
 long RegistryHive::Check()
 {
     SqliteStatement header(connection, "SELECT (SELECT application_id FROM pragma_application_id),"
@@ -160,8 +275,10 @@ long RegistryHive::Check()
     const int result = header.Step();
     if ((result & 0xff) == SQLITE_NOTADB || (result & 0xff) == SQLITE_CORRUPT)
     {
-        return Refuse(ERROR_BADDB, std::string("is not a registry hive (") +
-                                       sqlite3_errstr(result) + "); the file was left unchanged");
+        // Its first page passed as a database: what SQLite cannot read further is damage.
+        return Refuse(ERROR_BADDB, std::string("is damaged (its pages cannot be read) and was "
+                                               "left unchanged") +
+                                       RestoreAdvice);
     }
     if (result != SQLITE_ROW)
     {
@@ -177,14 +294,35 @@ long RegistryHive::Check()
     }
     if (application != ApplicationId || version <= 0)
     {
-        return Refuse(ERROR_BADDB, "is not a registry hive (a database of another program); "
-                                   "the file was left unchanged");
+        return Refuse(ERROR_BADDB, "is not a registry hive (it is a database of another "
+                                   "program) and was left unchanged; point HWPROBE_REGISTRY at "
+                                   "another file, or move this one away");
     }
     if (version > Version)
     {
         return Refuse(ERROR_BADDB, "is a hive of version " + std::to_string(version) +
                                        ", newer than this program reads (" +
-                                       std::to_string(Version) + "); the file was left unchanged");
+                                       std::to_string(Version) +
+                                       "), and was left unchanged; use a newer hwprobe, or point "
+                                       "HWPROBE_REGISTRY at another file");
+    }
+    if (Listing(connection) != ExpectedListing())
+    {
+        return Refuse(ERROR_BADDB, std::string("is damaged (its tables are not the ones a hive "
+                                               "has) and was left unchanged") +
+                                       RestoreAdvice);
+    }
+    SqliteStatement roots(connection, RootCount);
+    const int counted = roots.Step();
+    if (counted != SQLITE_ROW)
+    {
+        return Fail(counted);
+    }
+    if (roots.ColumnInteger(0) != RootKeys)
+    {
+        return Refuse(ERROR_BADDB, std::string("is damaged (root keys are missing) and was left "
+                                               "unchanged") +
+                                       RestoreAdvice);
     }
     return ERROR_SUCCESS;
 }

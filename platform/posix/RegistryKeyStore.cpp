@@ -18,6 +18,27 @@ namespace platform
     "WITH RECURSIVE tree(id) AS (SELECT ?1 UNION SELECT keys.id FROM keys JOIN tree ON "           \
     "keys.parent = tree.id) "
 
+namespace
+{
+
+// The deepest a key may lie below its root, as Windows documents it.
+const int64_t MaxDepth = 512;
+
+} // namespace
+
+long RegistryKeyStore::Depth(int64_t key, int64_t* depth)
+{
+    // Counts the steps up to a root, and stops past the limit should a hive written by someone
+    // else hold a cycle.
+    SqliteStatement up(hive.Connection(),
+                       "WITH RECURSIVE up(id, depth) AS (SELECT ?1, 0 UNION ALL SELECT "
+                       "keys.parent, up.depth + 1 FROM keys JOIN up ON keys.id = up.id WHERE "
+                       "keys.parent <> 0 AND up.depth <= ?2) SELECT max(depth) FROM up");
+    up.BindInteger(1, key);
+    up.BindInteger(2, MaxDepth);
+    return StepToKey(up, ERROR_KEY_DELETED, depth);
+}
+
 long RegistryKeyStore::StepToKey(SqliteStatement& find, long missing, int64_t* key)
 {
     const int result = find.Step();
@@ -111,7 +132,16 @@ long RegistryKeyStore::CreatePath(int64_t from, const std::vector<std::string>& 
 {
     RegistryTransaction transaction(hive, true);
     *created = false;
+    int64_t depth = 0;
     long result = transaction.Begun();
+    if (result == ERROR_SUCCESS)
+    {
+        result = Depth(from, &depth);
+    }
+    if (result == ERROR_SUCCESS && depth + static_cast<int64_t>(names.size()) > MaxDepth)
+    {
+        result = ERROR_INVALID_PARAMETER;
+    }
     if (result == ERROR_SUCCESS)
     {
         result = Walk(from, names, true, key, created);

@@ -21,7 +21,8 @@ public:
     // The key reached from `from` through `names`; ERROR_FILE_NOT_FOUND when one is missing.
     long OpenPath(int64_t from, const std::vector<std::string>& names, int64_t* key);
 
-    // The same, creating the missing keys; `created` tells whether the last one was made.
+    // The same, creating the missing keys; `created` tells whether the last one was made. A key
+    // deeper than 512 levels below its root is ERROR_INVALID_PARAMETER, as on Windows.
     long CreatePath(int64_t from, const std::vector<std::string>& names, int64_t* key,
                     bool* created);
 
@@ -56,6 +57,8 @@ private:
     long FindChild(int64_t parent, const std::string& name, int64_t* child);
     long AddChild(int64_t parent, const std::string& name, int64_t* child);
     long Exists(int64_t key);
+    // How many levels `key` lies below its root.
+    long Depth(int64_t key, int64_t* depth);
 
     RegistryHive& hive;
 };

@@ -322,4 +322,65 @@ TEST_F(RegistryTest, AHandleDoesOnlyWhatItWasOpenedFor)
     EXPECT_EQ(std::string("w", 2), Read(scratch, "Value").bytes);
 }
 
+// The limits Windows documents: 255 characters for a key name, 16,383 for a value name, 512
+// levels of keys. Wine takes a key name of 256 characters too (so does Windows, by others'
+// accounts) and refuses longer ones up to its limit of 260 characters for the path of one call,
+// beyond which it says ERROR_MORE_DATA. It does not enforce the depth; our hive refuses a key
+// below the 512th level (posix/HiveLimitTest.cpp).
+TEST_F(RegistryTest, NamesAndDepthUpToTheDocumentedLimitsWorkAndLongerNamesAreRefused)
+{
+    struct Case
+    {
+        size_t length;
+        long result;
+    };
+    for (const Case& c : {Case{255, ERROR_SUCCESS}, Case{257, ERROR_INVALID_PARAMETER}})
+    {
+        const std::string name(c.length, 'k');
+        HKEY key = nullptr;
+        EXPECT_EQ(c.result,
+                  platform::CreateRegistryKey(scratch, name.c_str(), KEY_ALL_ACCESS, &key))
+            << c.length;
+        EXPECT_EQ(c.result, platform::OpenRegistryKey(scratch, name.c_str(), KEY_READ, &key))
+            << c.length;
+        if (c.result == ERROR_SUCCESS)
+        {
+            EXPECT_EQ(ERROR_SUCCESS, platform::CloseRegistryKey(key));
+        }
+    }
+    EXPECT_EQ(std::vector<std::string>{std::string(255, 'k')}, SubkeyNames(scratch));
+
+    // No value can have a longer name, so asking for one finds nothing.
+    const std::string longest(16383, 'v');
+    const std::string tooLong(16384, 'v');
+    EXPECT_EQ(ERROR_SUCCESS, Write(scratch, longest.c_str(), REG_SZ, std::string("x", 2)));
+    EXPECT_EQ(std::string("x", 2), Read(scratch, longest.c_str()).bytes);
+    EXPECT_EQ(ERROR_INVALID_PARAMETER, Write(scratch, tooLong.c_str(), REG_SZ, "x"));
+    EXPECT_EQ(ERROR_FILE_NOT_FOUND, Read(scratch, tooLong.c_str()).result);
+    EXPECT_EQ(std::vector<std::string>{longest}, ValueNames(scratch));
+
+    // The scratch key lies two levels below the root; the deepest key the limit allows, made 30
+    // levels a call, holds values like any other.
+    HKEY deepest = nullptr;
+    ASSERT_EQ(ERROR_SUCCESS, platform::OpenRegistryKey(scratch, nullptr, KEY_ALL_ACCESS, &deepest));
+    for (int depth = 2; depth < 512;)
+    {
+        std::string levels = "d";
+        for (int level = 1; level < 30 && depth + level < 512; ++level)
+        {
+            levels += "\\d";
+        }
+        HKEY next = nullptr;
+        ASSERT_EQ(ERROR_SUCCESS,
+                  platform::CreateRegistryKey(deepest, levels.c_str(), KEY_ALL_ACCESS, &next))
+            << depth;
+        EXPECT_EQ(ERROR_SUCCESS, platform::CloseRegistryKey(deepest));
+        deepest = next;
+        depth += static_cast<int>(levels.size() + 1) / 2;
+    }
+    EXPECT_EQ(ERROR_SUCCESS, Write(deepest, "Deep", REG_SZ, std::string("512", 4)));
+    EXPECT_EQ(std::string("512", 4), Read(deepest, "Deep").bytes);
+    EXPECT_EQ(ERROR_SUCCESS, platform::CloseRegistryKey(deepest));
+}
+
 } // namespace
