@@ -180,16 +180,7 @@ int main(int argc, char** argv)
     app.add_flag("--version", version, "Print the framework's name and version");
 
     // A key below HKCU or HKLM, as HKCU\Software\Vendor\Game.
-    const CLI::Validator registryKey(
-        [](const std::string& text)
-        {
-            RegistryKeyPath path;
-            return RegistryKeyPath::Parse(text, &path)
-                       ? std::string()
-                       : "not a key below HKCU or HKLM (HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE): " +
-                             text;
-        },
-        "KEY");
+    const CLI::Validator registryKey(&RegistryKeyPath::Refusal, "KEY");
 
     std::string logPath;
     CLI::App* detect = app.add_subcommand("detect", "Run a detection and print its results");
@@ -296,7 +287,7 @@ int main(int argc, char** argv)
     }
     if (exportConfig->parsed() && exportFormat == "reg")
     {
-        return ExportConfigAsReg(exportKey);
+        return ExportConfigAsReg(exportKey, output);
     }
     if (config->parsed())
     {
