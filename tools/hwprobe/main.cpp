@@ -1,6 +1,7 @@
 // hwprobe: runs a detection on this machine with the plug-ins found beside the program and
 // prints what it found.
 
+#include "common/src/base/memory/MemoryException.h"
 #include "detection/DetectionFailedException.h"
 #include "detection/IApplication.h"
 #include "parameters/ParameterList.h"
@@ -15,8 +16,11 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <map>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -96,8 +100,30 @@ enum class DetectFormat
     None    // nothing (--quiet)
 };
 
+// The framework's file log writes nothing, and says nothing, when its file cannot be opened:
+// the file is tried here, before the detection runs.
+bool CanWriteLog(const std::string& path)
+{
+    std::FILE* file = std::fopen(path.c_str(), "a");
+    if (file == nullptr)
+    {
+        const int reason = errno;
+        std::fprintf(stderr,
+                     "hwprobe: cannot open the log file %s: %s; give --log a file in a folder "
+                     "that exists, which you may write\n",
+                     path.c_str(), std::strerror(reason));
+        return false;
+    }
+    std::fclose(file);
+    return true;
+}
+
 int Detect(const std::string& logPath, DetectFormat format, const std::string& saveKey)
 {
+    if (!logPath.empty() && !CanWriteLog(logPath))
+    {
+        return ExitFailure;
+    }
     // The command's own database, so that every form can walk every value (a value may hold
     // the tabs and line feeds that separate the dump's fields).
     Detection::ResultDatabase results;
@@ -170,9 +196,18 @@ int ListPlugins()
     return 0;
 }
 
+int OutOfMemory()
+{
+    std::fprintf(stderr, "hwprobe: the command ran out of memory and stopped; close other "
+                         "programs, or give it a smaller file, and try again\n");
+    return ExitFailure;
+}
+
 } // namespace
 
+// Running out of memory ends every command with a message, never with an abort.
 int main(int argc, char** argv)
+try
 {
     CLI::App app{"Detects what this machine can do and prints the results."};
     app.name("hwprobe");
@@ -302,4 +337,13 @@ int main(int argc, char** argv)
     }
     std::fprintf(stderr, "%s", app.help().c_str());
     return ExitUsage;
+}
+catch (const std::bad_alloc&)
+{
+    return OutOfMemory();
+}
+// The base runtime's own out-of-memory exception.
+catch (const vek::MemoryException&)
+{
+    return OutOfMemory();
 }
