@@ -193,7 +193,7 @@ TEST(JsonArchive, RefusesMalformedTextAndChangesNothing)
         {"[1, 1e400]", "line 1, column 10: number overflow parsing '1e400'"},
         {deep, "line 1, column 513: groups nested deeper than 512 levels"},
         // Which of two equal names would be read is a guess: the second is refused where it
-        // stands, also in a group whose first name has been read already.
+        // stands. Names count per object: the inner "A" repeats nothing.
         {"{\"Bool\": {\"Value\": false,\n  \"Value\": true}}",
          "line 2, column 9: the name \"Value\" stands twice in one object"},
         {"{\"A\": 1, \"B\": {\"A\": 2}, \"A\": 3}",

@@ -3,7 +3,9 @@
 // HKCU\Software\hwprobe-command-test\sample\Game, after removing whatever an earlier run left
 // below HKCU\Software\hwprobe-command-test. Beside it, in sample\Names, names and data that
 // stress the quoting of a .reg file, as another program may have written them; and below
-// forged-value and forged-key, names with a line break, which no .reg file can hold.
+// forged-value and forged-key, names with a line break, which no .reg file can hold. (A text
+// without its terminating zero is not among them: Wine's registry adds the zero when it hands the
+// text out.)
 
 #include "parameters/ParameterList.h"
 #include "parameters/RegConfigWriter.h"
@@ -70,7 +72,6 @@ bool WriteNames()
                      {"expand", REG_EXPAND_SZ, Sz("%PATH%;x")},
                      {"k[bracket]", REG_SZ, Sz("y")},
                      {"multi", REG_MULTI_SZ, std::string("a\0\0b\0\0", 6)},
-                     {"nozero", REG_SZ, "ab"},
                      {"qword", REG_QWORD, std::string("\x01\0\0\0\0\0\0\x80", 8)},
                      {"quote\"d", REG_SZ, Sz("say \"hi\" \\\"")},
                      {"raw", REG_BINARY, std::string("\0\xff\x10", 3)},
