@@ -4,6 +4,7 @@
 #include "tools/hwprobe/RegFile.h"
 #include "tools/hwprobe/RegistryKeyPath.h"
 #include "tools/hwprobe/RegistryListing.h"
+#include "tools/hwprobe/RegistryTree.h"
 
 #include <gtest/gtest.h>
 
@@ -273,6 +274,48 @@ TEST(RegFile, RefusesANameWithALineBreakWhichTheListingShowsEscaped)
                 << refusal.what();
         }
     }
+}
+
+// A key deeper than a registry key may be, which a registry that does not keep the limit (a hive
+// of an older hwprobe) may hold: reading stops there instead of following it without end. A
+// registry that keeps the limit refuses to make the key, and then the deepest one allowed is read.
+TEST(RegistryTree, ReadingStopsAtAKeyDeeperThanTheRegistryAllows)
+{
+    const char* const top = "Software\\hwprobe-command-deep-test";
+    platform::DeleteRegistryTree(HKEY_CURRENT_USER, top);
+    HKEY key = nullptr;
+    ASSERT_EQ(ERROR_SUCCESS,
+              platform::CreateRegistryKey(HKEY_CURRENT_USER, top, KEY_ALL_ACCESS, &key));
+    // One level at a time: Windows makes at most 32 in one call.
+    size_t levels = 2;
+    long made = ERROR_SUCCESS;
+    while (levels <= RegistryKeyPath::MaxLevels && made == ERROR_SUCCESS)
+    {
+        HKEY deeper = nullptr;
+        made = platform::CreateRegistryKey(key, "k", KEY_ALL_ACCESS, &deeper);
+        platform::CloseRegistryKey(key);
+        key = deeper;
+        levels += made == ERROR_SUCCESS ? 1 : 0;
+    }
+    platform::CloseRegistryKey(key);
+
+    RegistryKeyPath path;
+    ASSERT_TRUE(RegistryKeyPath::Parse(std::string("HKCU\\") + top, &path));
+    RegistryTree tree;
+    const long read = RegistryTree::Read(path, &tree);
+    platform::DeleteRegistryTree(HKEY_CURRENT_USER, top);
+    if (levels > RegistryKeyPath::MaxLevels)
+    {
+        EXPECT_EQ(RegistryTree::TooDeep, read);
+        return;
+    }
+    ASSERT_EQ(ERROR_SUCCESS, read);
+    size_t depth = 2;
+    for (const RegistryTree* at = &tree; !at->subkeys.empty(); at = &at->subkeys[0])
+    {
+        ++depth;
+    }
+    EXPECT_EQ(RegistryKeyPath::MaxLevels, depth);
 }
 
 } // namespace

@@ -12,8 +12,8 @@ struct RegistryKeyPath
 {
     // The limits of the Windows registry, which the command keeps on every target: a key is at
     // most this many levels below its root, and each of its names at most this long.
-    static const size_t MaxLevels = 512;
-    static const size_t MaxNameLength = 255;
+    static constexpr size_t MaxLevels = 512;
+    static constexpr size_t MaxNameLength = 255;
 
     HKEY root = nullptr;
     // The root's long name, as the command prints it.

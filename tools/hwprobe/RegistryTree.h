@@ -13,7 +13,7 @@ struct RegistryTree
 {
     // What Read returns when a key below the one read lies more than
     // RegistryKeyPath::MaxLevels levels below the root: deeper than a registry key may be.
-    static const long TooDeep = -1;
+    static constexpr long TooDeep = -1;
 
     std::string name;
     std::vector<RegistryValue> values;
