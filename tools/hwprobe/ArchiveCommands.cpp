@@ -117,12 +117,12 @@ bool ReadFile(const std::string& path, std::string& text)
         Fail("cannot read " + path + ": " + std::strerror(errno));
         return false;
     }
-    std::vector<char> buffer(65536);
+    char buffer[65536];
     size_t read = 0;
     while (text.size() <= MaxConfigurationSize &&
-           (read = std::fread(buffer.data(), 1, buffer.size(), file)) != 0)
+           (read = std::fread(buffer, 1, sizeof(buffer), file)) != 0)
     {
-        text.append(buffer.data(), read);
+        text.append(buffer, read);
     }
     const int reason = errno;
     const bool failed = std::ferror(file) != 0;
