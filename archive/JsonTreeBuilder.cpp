@@ -68,6 +68,7 @@ bool JsonTreeBuilder::start_object(std::size_t)
             true,
             true,
             false,
+            {},
         });
         return true;
     }
@@ -83,6 +84,12 @@ bool JsonTreeBuilder::key(string_t& newName)
         Refuse("an object in an array must hold exactly one name");
     }
     object.named = true;
+    if (!object.wrapper && !object.names.insert(newName).second)
+    {
+        std::string quoted;
+        JsonText::Quote(newName, quoted);
+        Refuse("the name " + quoted + " stands twice in one object; give each name once");
+    }
     name = std::move(newName);
     nameOffset = Offset();
     return true;
@@ -144,6 +151,7 @@ void JsonTreeBuilder::Add(ArchiveElement element, bool object)
             object,
             false,
             false,
+            {},
         });
         return;
     }
@@ -171,6 +179,7 @@ void JsonTreeBuilder::Add(ArchiveElement element, bool object)
             object,
             false,
             false,
+            {},
         });
     }
 }

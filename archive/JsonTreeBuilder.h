@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstddef>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,8 +13,9 @@
 // named elements in the order of the text, a name may repeat; an array is a group whose
 // elements are unnamed, except that an object in an array names the one element it holds.
 // Refuses, as the parser refuses malformed text, what has no element form: null, an object in
-// an array that does not hold exactly one name, a top level that is not a group, and nesting
-// deeper than MaxDepth.
+// an array that does not hold exactly one name, a name that stands twice in one object (which
+// of the two would be read is a guess: a repeated name belongs in an array), a top level that
+// is not a group, and nesting deeper than MaxDepth.
 class JsonTreeBuilder : public nlohmann::json_sax<nlohmann::json>
 {
 public:
@@ -51,6 +53,8 @@ private:
         bool wrapper;
         // Whether a wrapper has its name yet.
         bool named;
+        // An object's names so far.
+        std::set<std::string> names;
     };
 
     // Adds `element` where the parser stands; a group added is opened.

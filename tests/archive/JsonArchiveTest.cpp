@@ -192,6 +192,12 @@ TEST(JsonArchive, RefusesMalformedTextAndChangesNothing)
         {"[{}]", "line 1, column 3: an object in an array must hold exactly one name"},
         {"[1, 1e400]", "line 1, column 10: number overflow parsing '1e400'"},
         {deep, "line 1, column 513: groups nested deeper than 512 levels"},
+        // Which of two equal names would be read is a guess: the second is refused where it
+        // stands. Names count per object: the inner "A" repeats nothing.
+        {"{\"Bool\": {\"Value\": false,\n  \"Value\": true}}",
+         "line 2, column 9: the name \"Value\" stands twice in one object"},
+        {"{\"A\": 1, \"B\": {\"A\": 2}, \"A\": 3}",
+         "line 1, column 27: the name \"A\" stands twice in one object"},
     };
     for (const auto& c : cases)
     {

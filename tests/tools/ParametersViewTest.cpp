@@ -27,6 +27,7 @@ protected:
         video.AddInt(1, "Width", "", &width, nullptr);
         video.AddEnum(2, "Quality", "", "Low;High;", &quality, nullptr);
         video.AddDynamicList(3, "Mode", "Mode", "", &choices, &mode, nullptr, false, true);
+        video.AddString(5, "Title\r", "", &title, nullptr);
         video.AddSubList(4, &advanced, nullptr, false, true);
         advanced.AddFloat(1, "Gamma", "", &gamma, nullptr);
         gathered.AddSubList(0, &video, nullptr, false, true);
@@ -36,6 +37,8 @@ protected:
     int quality = 1;
     int mode = 1;
     float gamma = 2.2f;
+    // A text that would forge a line of the configuration if it were printed raw.
+    vek::BasicString title{"x\nVideo/Fullscreen\t1"};
     DoubleZeroString choices;
     ParameterList advanced;
     ParameterList video;
@@ -47,7 +50,8 @@ TEST_F(ParametersViewTest, TextGivesEachParameterItsPathAndIndentsNestedLists)
     EXPECT_EQ("Video/\n"
               "  Video/Width\t1024\n"
               "  Video/Quality\tHigh\n"
-              "  Video/Mode\tB\tC\n"
+              "  Video/Mode\tB\\tC\n"
+              "  Video/Title\\x0D\tx\\nVideo/Fullscreen\\t1\n"
               "  Video/Advanced/\n"
               "    Video/Advanced/Gamma\t2.200000048\n",
               ParametersAsText(&gathered));
@@ -67,6 +71,7 @@ TEST_F(ParametersViewTest, JsonMirrorsTheTreeWithTypesValuesAndChoices)
             {"name": "Width", "type": "Int", "value": "1024"},
             {"name": "Quality", "type": "Enum", "value": "High", "choices": ["Low", "High"]},
             {"name": "Mode", "type": "DynamicList", "value": "B\tC", "choices": ["A", "B\tC"]},
+            {"name": "Title\r", "type": "String", "value": "x\nVideo/Fullscreen\t1"},
             {"name": "Advanced", "type": "SubList", "parameters": [
                 {"name": "Gamma", "type": "Float", "value": "2.200000048"}
             ]}

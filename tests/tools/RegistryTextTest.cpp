@@ -4,6 +4,7 @@
 #include "tools/hwprobe/RegFile.h"
 #include "tools/hwprobe/RegistryKeyPath.h"
 #include "tools/hwprobe/RegistryListing.h"
+#include "tools/hwprobe/RegistryTree.h"
 
 #include <gtest/gtest.h>
 
@@ -45,6 +46,54 @@ TEST(RegistryKeyPath, AcceptsTheUserAndMachineRootsOnly)
         RegistryKeyPath path;
         EXPECT_FALSE(RegistryKeyPath::Parse(text, &path)) << text;
         EXPECT_EQ(nullptr, path.root) << text;
+        EXPECT_NE(std::string::npos, RegistryKeyPath::Refusal(text).find("not below HKCU or HKLM"))
+            << text;
+    }
+}
+
+// `levels` names of `length` characters below HKCU.
+std::string KeyOf(size_t levels, size_t length)
+{
+    std::string key = "HKCU";
+    for (size_t i = 0; i < levels; ++i)
+    {
+        key += "\\" + std::string(length, 'k');
+    }
+    return key;
+}
+
+// A control character in a KEY would forge lines wherever the key is shown (a .reg file, the
+// listing); Windows' limits hold on every target. Each refusal names what it found, escaped.
+TEST(RegistryKeyPath, RefusesControlCharactersAndKeysBeyondTheRegistrysLimits)
+{
+    const struct
+    {
+        std::string text;
+        const char* refusal;
+    } cases[] = {
+        {"HKCU\\Inj]\n[HKEY_LOCAL_MACHINE\\Software\\Evil]\n\"Owned\"=\"yes\"",
+         "the key HKCU\\Inj]\\n[HKEY_LOCAL_MACHINE\\Software\\Evil]\\n\"Owned\"=\"yes\" holds the "
+         "control character \\n (0x0A)"},
+        {"HKLM\\a\rb", "holds the control character \\x0D (0x0D)"},
+        {"HKCU\\tab\there", "holds the control character \\t (0x09)"},
+        {"HKCU\\bell\x07", "holds the control character \\x07 (0x07)"},
+        {"HKCU\\del\x7f", "holds the control character \\x7F (0x7F)"},
+        {KeyOf(1, 256), "has a name of 256 characters"},
+        {KeyOf(3, 1) + "\\" + std::string(300, 'n') + "\\x", "has a name of 300 characters"},
+        {KeyOf(513, 1), "is 513 levels deep; a key may be at most 512 levels"},
+        {KeyOf(513, 1) + "\\", "is 513 levels deep"},
+        // At the limits.
+        {KeyOf(512, 1), ""},
+        {KeyOf(512, 1) + "\\", ""},
+        {KeyOf(2, 255), ""},
+        {"HKCU\\caf\xc3\xa9 ]\"[=", ""},
+    };
+    for (const auto& c : cases)
+    {
+        const std::string refusal = RegistryKeyPath::Refusal(c.text);
+        EXPECT_NE(std::string::npos, refusal.find(c.refusal)) << refusal;
+        EXPECT_EQ(*c.refusal == '\0', refusal.empty()) << refusal;
+        EXPECT_EQ(std::string::npos, refusal.find_first_of("\r\n\t")) << refusal;
     }
 }
 
@@ -89,13 +138,13 @@ RegistryTree Sample()
         Value("na\"me\\", REG_SZ, Sz("v")),
     };
     RegistryTree sub;
-    sub.name = tree.name + "\\Sub";
+    sub.name = "Sub";
     sub.values = {Value("Deep", REG_SZ, Sz("1"))};
     RegistryTree leaf;
-    leaf.name = sub.name + "\\Leaf";
+    leaf.name = "Leaf";
     sub.subkeys = {leaf};
     RegistryTree second;
-    second.name = tree.name + "\\Second";
+    second.name = "Second";
     tree.subkeys = {sub, second};
     return tree;
 }
@@ -165,6 +214,108 @@ TEST(RegFile, QuotesWhatItCanAndWritesTheRestAsTypedHex)
               "[HKEY_CURRENT_USER\\Software\\T\\Second]\n"
               "\n",
               RegFileText(Sample()));
+}
+
+// Names put into the registry by another program. One with a line break would end its line in a
+// .reg file and the rest of it would be read as keys and values of its own: the file refuses
+// it, with the key or value named, and the listing shows it escaped. Other names are written as
+// they are.
+TEST(RegFile, RefusesANameWithALineBreakWhichTheListingShowsEscaped)
+{
+    const struct
+    {
+        const char* key;
+        const char* value;
+        const char* listed;
+        const char* refusal;
+        const char* written;
+    } cases[] = {
+        {"In]\n[HKEY_LOCAL_MACHINE\\Software\\Evil", "v",
+         "HKEY_CURRENT_USER\\Software\\T\\In]\\n[HKEY_LOCAL_MACHINE\\Software\\Evil\n",
+         "the key HKEY_CURRENT_USER\\Software\\T\\In]\\n[HKEY_LOCAL_MACHINE\\Software\\Evil cannot "
+         "be written to a REGEDIT4 file",
+         nullptr},
+        {"Sub\r", "v", "HKEY_CURRENT_USER\\Software\\T\\Sub\\r\n", "the key ", nullptr},
+        {"Sub", "Owned\"=\"yes\"\r\n\"x", "\n    Owned\"=\"yes\"\\r\\n\"x = REG_SZ \"1\"\n",
+         "the value Owned\"=\"yes\"\\x0D\\n\"x of the key HKEY_CURRENT_USER\\Software\\T\\Sub "
+         "cannot be written to a REGEDIT4 file",
+         nullptr},
+        {"Sub", "cr\r", "\n    cr\\r = REG_SZ \"1\"\n", "the value cr\\x0D of the key", nullptr},
+        {"Tab\t]", "na\tme\x01", "\\Tab\\t]\n    na\\tme\\x01 = REG_SZ \"1\"\n", nullptr,
+         "[HKEY_CURRENT_USER\\Software\\T\\Tab\t]]\n\"na\tme\x01\"=\"1\"\n"},
+    };
+    for (const auto& c : cases)
+    {
+        RegistryTree tree;
+        tree.name = "HKEY_CURRENT_USER\\Software\\T";
+        tree.subkeys.emplace_back();
+        tree.subkeys.back().name = c.key;
+        tree.subkeys.back().values = {Value(c.value, REG_SZ, Sz("1"))};
+        // A sibling after it, whose name is built from the parent's alone.
+        tree.subkeys.emplace_back();
+        tree.subkeys.back().name = "After";
+
+        const std::string listed = ListRegistryTree(tree);
+        EXPECT_NE(std::string::npos, listed.find(c.listed)) << listed;
+        EXPECT_NE(std::string::npos, listed.find("\nHKEY_CURRENT_USER\\Software\\T\\After\n"))
+            << listed;
+        try
+        {
+            const std::string written = RegFileText(tree);
+            ASSERT_NE(nullptr, c.written) << written;
+            EXPECT_NE(std::string::npos, written.find(c.written)) << written;
+        }
+        catch (const RegFileRefusal& refusal)
+        {
+            ASSERT_NE(nullptr, c.refusal) << refusal.what();
+            EXPECT_NE(std::string::npos, std::string(refusal.what()).find(c.refusal))
+                << refusal.what();
+            EXPECT_EQ(std::string::npos, std::string(refusal.what()).find_first_of("\r\n"))
+                << refusal.what();
+        }
+    }
+}
+
+// A key deeper than a registry key may be, which a registry that does not keep the limit (a hive
+// of an older hwprobe) may hold: reading stops there instead of following it without end. A
+// registry that keeps the limit refuses to make the key, and then the deepest one allowed is read.
+TEST(RegistryTree, ReadingStopsAtAKeyDeeperThanTheRegistryAllows)
+{
+    const char* const top = "Software\\hwprobe-command-deep-test";
+    platform::DeleteRegistryTree(HKEY_CURRENT_USER, top);
+    HKEY key = nullptr;
+    ASSERT_EQ(ERROR_SUCCESS,
+              platform::CreateRegistryKey(HKEY_CURRENT_USER, top, KEY_ALL_ACCESS, &key));
+    // One level at a time: Windows makes at most 32 in one call.
+    size_t levels = 2;
+    long made = ERROR_SUCCESS;
+    while (levels <= RegistryKeyPath::MaxLevels && made == ERROR_SUCCESS)
+    {
+        HKEY deeper = nullptr;
+        made = platform::CreateRegistryKey(key, "k", KEY_ALL_ACCESS, &deeper);
+        platform::CloseRegistryKey(key);
+        key = deeper;
+        levels += made == ERROR_SUCCESS ? 1 : 0;
+    }
+    platform::CloseRegistryKey(key);
+
+    RegistryKeyPath path;
+    ASSERT_TRUE(RegistryKeyPath::Parse(std::string("HKCU\\") + top, &path));
+    RegistryTree tree;
+    const long read = RegistryTree::Read(path, &tree);
+    platform::DeleteRegistryTree(HKEY_CURRENT_USER, top);
+    if (levels > RegistryKeyPath::MaxLevels)
+    {
+        EXPECT_EQ(RegistryTree::TooDeep, read);
+        return;
+    }
+    ASSERT_EQ(ERROR_SUCCESS, read);
+    size_t depth = 2;
+    for (const RegistryTree* at = &tree; !at->subkeys.empty(); at = &at->subkeys[0])
+    {
+        ++depth;
+    }
+    EXPECT_EQ(RegistryKeyPath::MaxLevels, depth);
 }
 
 } // namespace

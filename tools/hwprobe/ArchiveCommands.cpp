@@ -3,12 +3,15 @@
 #include "archive/ArchiveError.h"
 #include "archive/JsonArchive.h"
 #include "common/src/base/memory/Exception.h"
-#include "parameters/DynamicListParameter.h"
+#include "parameters/Parameter.h"
 #include "parameters/ParameterList.h"
+#include "tools/hwprobe/ChoiceReplacingArchive.h"
+#include "tools/hwprobe/OutputFile.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <stdexcept>
 
@@ -16,6 +19,9 @@ namespace
 {
 
 const int ExitFailure = 1;
+
+// A configuration file is a few kilobytes; one larger than this is refused unread.
+const size_t MaxConfigurationSize = 16u << 20;
 
 // Calls `visit` with every parameter of `list` and of the lists nested in it, in list order,
 // and the path of the parameter's name.
@@ -44,6 +50,9 @@ struct Recorded
 {
     std::string path;
     std::string record;
+    // What the record holds, without the group that names the parameter's type: an enum's
+    // group is named after the format version too, which a file read may change.
+    std::string value;
 };
 
 // Every parameter's path and its record on one line, which shows every value it holds.
@@ -55,7 +64,11 @@ std::vector<Recorded> Records(ParameterList* list)
                      {
                          JsonArchive archive;
                          parameter->Serialize(&archive, ParameterList::GetFormatVersion());
-                         records.push_back(Recorded{path, archive.Line()});
+                         // The record is {"Type": value}, the type's name a plain word.
+                         const std::string record = archive.Line();
+                         const size_t value = record.find("\": ") + 3;
+                         records.push_back(Recorded{
+                             path, record, record.substr(value, record.size() - value - 1)});
                      });
     return records;
 }
@@ -81,8 +94,23 @@ void Fail(const std::string& message)
     std::fprintf(stderr, "hwprobe: %s\n", message.c_str());
 }
 
+void TooLarge(const std::string& path)
+{
+    Fail(path + " is larger than " + std::to_string(MaxConfigurationSize >> 20) +
+         " MiB, more than any configuration file holds; give a file that config export wrote");
+}
+
+// Reads at most MaxConfigurationSize bytes: a device or a pipe says nothing of its size before
+// it is read, and /dev/zero never ends.
 bool ReadFile(const std::string& path, std::string& text)
 {
+    std::error_code error;
+    if (std::filesystem::is_regular_file(path, error) &&
+        std::filesystem::file_size(path, error) > MaxConfigurationSize)
+    {
+        TooLarge(path);
+        return false;
+    }
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr)
     {
@@ -91,31 +119,22 @@ bool ReadFile(const std::string& path, std::string& text)
     }
     char buffer[65536];
     size_t read = 0;
-    while ((read = std::fread(buffer, 1, sizeof(buffer), file)) != 0)
+    while (text.size() <= MaxConfigurationSize &&
+           (read = std::fread(buffer, 1, sizeof(buffer), file)) != 0)
     {
         text.append(buffer, read);
     }
+    const int reason = errno;
     const bool failed = std::ferror(file) != 0;
     std::fclose(file);
     if (failed)
     {
-        Fail("cannot read " + path);
-    }
-    return !failed;
-}
-
-bool WriteFile(const std::string& path, const std::string& text)
-{
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr)
-    {
-        Fail("cannot write " + path + ": " + std::strerror(errno));
+        Fail("cannot read " + path + ": " + std::strerror(reason));
         return false;
     }
-    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    if (std::fclose(file) != 0 || !written)
+    if (text.size() > MaxConfigurationSize)
     {
-        Fail("cannot write " + path);
+        TooLarge(path);
         return false;
     }
     return true;
@@ -150,21 +169,13 @@ std::vector<std::string> ImportConfigurationText(ParameterList* list, const std:
     // Parsed whole first: a malformed text is refused before anything changes.
     JsonArchive archive(text);
     const std::vector<Recorded> before = Records(list);
-    ForEachParameter(list, std::string(),
-                     [](Parameter* parameter, const std::string&)
-                     {
-                         if (parameter->GetType() == ParameterType::DynamicList)
-                         {
-                             static_cast<DynamicListParameter*>(parameter)->SetChoices(
-                                 DoubleZeroString());
-                         }
-                     });
-    list->Serialize(&archive);
+    ChoiceReplacingArchive reading(archive, list);
+    list->Serialize(&reading);
     const std::vector<Recorded> after = Records(list);
     std::vector<std::string> changes;
     for (size_t i = 0; i < before.size() && i < after.size(); ++i)
     {
-        if (before[i].record != after[i].record)
+        if (before[i].value != after[i].value)
         {
             changes.push_back(after[i].path + ": " + before[i].record + " -> " + after[i].record);
         }
@@ -174,13 +185,7 @@ std::vector<std::string> ImportConfigurationText(ParameterList* list, const std:
 
 int ExportConfiguration(ParameterList* list, const std::string& format, const std::string& output)
 {
-    const std::string text = ConfigurationText(list, format);
-    if (output.empty())
-    {
-        std::fwrite(text.data(), 1, text.size(), stdout);
-        return 0;
-    }
-    return WriteFile(output, text) ? 0 : ExitFailure;
+    return WriteOutput(output, ConfigurationText(list, format)) ? 0 : ExitFailure;
 }
 
 int ImportConfiguration(ParameterList* list, const std::string& path)

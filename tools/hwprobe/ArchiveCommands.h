@@ -15,15 +15,17 @@ std::vector<std::string> ConfigurationFormats();
 // other throws std::invalid_argument.
 std::string ConfigurationText(ParameterList* list, const std::string& format);
 
-// Reads the configuration file `text` into `list` and returns one line for each parameter it
-// changed, in list order: "path: old -> new", the path being the names of the nested lists and
-// of the parameter joined by '/', the texts the parameter's record before and after. The choices
-// of a dynamic list are replaced by the file's rather than added to. A text the archive refuses
+// Reads the configuration file `text` into `list` and returns one line for each parameter whose
+// value it changed, in list order: "path: old -> new", the path being the names of the nested
+// lists and of the parameter joined by '/', the texts the parameter's record before and after.
+// The choices of a dynamic list that the file has a record for are replaced by the file's
+// rather than added to; a list without a record keeps its own. A text the archive refuses
 // throws ArchiveError; a malformed one changes nothing.
 std::vector<std::string> ImportConfigurationText(ParameterList* list, const std::string& text);
 
 // The commands: each returns the exit status, 1 after a message on standard error when a file
 // cannot be read or written or the archive refuses it. Export writes to `output`, or to
-// standard output when it is empty; import prints the changes.
+// standard output when it is empty; import prints the changes, and refuses unread a file
+// larger than 16 MiB (a configuration file holds a few kilobytes).
 int ExportConfiguration(ParameterList* list, const std::string& format, const std::string& output);
 int ImportConfiguration(ParameterList* list, const std::string& path);

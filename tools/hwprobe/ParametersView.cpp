@@ -5,6 +5,7 @@
 #include "parameters/ParameterList.h"
 #include "results/DoubleZeroString.h"
 #include "tools/hwprobe/JsonString.h"
+#include "tools/hwprobe/ShownText.h"
 
 #include <cstring>
 
@@ -85,17 +86,24 @@ void AppendText(std::string& text, ParameterList* list, const std::string& path,
         {
             continue;
         }
+        // Names and values are shown escaped, as the results are: a text with a line feed or
+        // a tab would otherwise forge a line of its own.
         if (ParameterList* nested = NestedList(parameter))
         {
-            const std::string nestedPath = path + nested->GetName().c_str() + "/";
+            const vek::BasicString& name = nested->GetName();
+            std::string nestedPath = path;
+            AppendShown(nestedPath, name.data(), name.size());
+            nestedPath += "/";
             text += indent + nestedPath + "\n";
             AppendText(text, nested, nestedPath, depth + 1);
             continue;
         }
         vek::BasicString value;
         parameter->ToString(value);
-        text += indent + path + parameter->GetName() + "\t";
-        text.append(value.data(), value.size());
+        text += indent + path;
+        AppendShown(text, parameter->GetName(), std::strlen(parameter->GetName()));
+        text += "\t";
+        AppendShown(text, value.data(), value.size());
         text += "\n";
     }
 }

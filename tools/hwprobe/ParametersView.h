@@ -8,6 +8,7 @@ class ParameterList;
 
 // One line per parameter: its path of list names and its name, a tab and its text; a nested
 // list is a line of its path ending in '/', and its parameters follow indented one step more.
+// Control characters in names and texts are escaped as in the results (\t, \n, \xNN).
 std::string ParametersAsText(ParameterList* list);
 
 // The same tree as a JSON array: one object per parameter with its "name", "type" and

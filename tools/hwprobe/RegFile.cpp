@@ -1,5 +1,7 @@
 #include "tools/hwprobe/RegFile.h"
 
+#include "tools/hwprobe/ShownText.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -65,13 +67,30 @@ void AppendData(std::string& out, const RegistryValue& value)
     }
 }
 
-void AppendKey(std::string& out, const RegistryTree& key)
+bool BreaksLine(const std::string& name)
 {
-    out += '[' + key.name + ']';
+    return name.find_first_of("\r\n") != std::string::npos;
 }
 
-void AppendValue(std::string& out, const RegistryValue& value)
+void AppendKey(std::string& out, const std::string& fullName)
 {
+    if (BreaksLine(fullName))
+    {
+        throw RegFileRefusal("the key " + Shown(fullName) +
+                             " cannot be written to a REGEDIT4 file: its name holds a line "
+                             "break; rename the key, or read it with hwprobe config show");
+    }
+    out += '[' + fullName + ']';
+}
+
+void AppendValue(std::string& out, const std::string& keyName, const RegistryValue& value)
+{
+    if (BreaksLine(value.name))
+    {
+        throw RegFileRefusal("the value " + Shown(value.name) + " of the key " + Shown(keyName) +
+                             " cannot be written to a REGEDIT4 file: its name holds a line "
+                             "break; rename the value, or read it with hwprobe config show");
+    }
     if (value.name.empty())
     {
         out += '@';

@@ -2,9 +2,11 @@
 
 #include "parameters/RegConfigWriter.h"
 #include "platform/RegistryBatch.h"
+#include "tools/hwprobe/OutputFile.h"
 #include "tools/hwprobe/RegFile.h"
 #include "tools/hwprobe/RegistryListing.h"
 #include "tools/hwprobe/RegistryTree.h"
+#include "tools/hwprobe/ShownText.h"
 
 #include <cstdio>
 #include <string>
@@ -79,18 +81,38 @@ int Failed(const char* doing, const RegistryKeyPath& path, long result)
     return ExitFailure;
 }
 
-int PrintTree(const std::string& key, std::string (*format)(const RegistryTree&))
+// Writes the text of the whole tree, or nothing at all when it cannot be made.
+int PrintTree(const std::string& key, std::string (*format)(const RegistryTree&),
+              const std::string& output)
 {
     const RegistryKeyPath path = Parsed(key);
     RegistryTree tree;
     const long result = RegistryTree::Read(path, &tree);
+    if (result == RegistryTree::TooDeep)
+    {
+        std::fprintf(stderr,
+                     "hwprobe: cannot read %s: it holds keys more than %u levels below the root, "
+                     "deeper than a registry key may be; delete them with the program that wrote "
+                     "them\n",
+                     Shown(path.FullName()).c_str(),
+                     static_cast<unsigned>(RegistryKeyPath::MaxLevels));
+        return ExitFailure;
+    }
     if (result != ERROR_SUCCESS)
     {
         return Failed("read", path, result);
     }
-    const std::string text = format(tree);
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    return 0;
+    std::string text;
+    try
+    {
+        text = format(tree);
+    }
+    catch (const RegFileRefusal& refusal)
+    {
+        std::fprintf(stderr, "hwprobe: %s\n", refusal.what());
+        return ExitFailure;
+    }
+    return WriteOutput(output, text) ? 0 : ExitFailure;
 }
 
 } // namespace
@@ -117,10 +139,10 @@ int SaveConfig(const std::string& key, ParameterList* list)
 
 int ShowConfig(const std::string& key)
 {
-    return PrintTree(key, ListRegistryTree);
+    return PrintTree(key, ListRegistryTree, std::string());
 }
 
-int ExportConfigAsReg(const std::string& key)
+int ExportConfigAsReg(const std::string& key, const std::string& output)
 {
-    return PrintTree(key, RegFileText);
+    return PrintTree(key, RegFileText, output);
 }

@@ -14,5 +14,6 @@ int SaveConfig(const std::string& key, ParameterList* list);
 // Prints the key and everything below it.
 int ShowConfig(const std::string& key);
 
-// Prints the key and everything below it as a REGEDIT4 file.
-int ExportConfigAsReg(const std::string& key);
+// Prints the key and everything below it as a REGEDIT4 file, to the file `output` unless it is
+// empty. A name the file cannot hold is refused, and then nothing is written.
+int ExportConfigAsReg(const std::string& key, const std::string& output);

@@ -24,19 +24,19 @@ std::string TypeName(uint32_t type)
     return text;
 }
 
-void AppendQuoted(std::string& out, const unsigned char* text, size_t length)
+// C escapes for the control characters; inside quotes the quote and the backslash too.
+void AppendEscaped(std::string& out, const unsigned char* text, size_t length, bool quoted)
 {
-    out += '"';
     for (size_t i = 0; i < length; ++i)
     {
         const unsigned char c = text[i];
-        const char* escape = c == '"'    ? "\\\""
-                             : c == '\\' ? "\\\\"
-                             : c == '\n' ? "\\n"
-                             : c == '\r' ? "\\r"
-                             : c == '\t' ? "\\t"
-                             : c == '\0' ? "\\0"
-                                         : nullptr;
+        const char* escape = quoted && c == '"'    ? "\\\""
+                             : quoted && c == '\\' ? "\\\\"
+                             : c == '\n'           ? "\\n"
+                             : c == '\r'           ? "\\r"
+                             : c == '\t'           ? "\\t"
+                             : c == '\0'           ? "\\0"
+                                                   : nullptr;
         if (escape != nullptr)
         {
             out += escape;
@@ -52,7 +52,20 @@ void AppendQuoted(std::string& out, const unsigned char* text, size_t length)
             out += static_cast<char>(c);
         }
     }
+}
+
+void AppendQuoted(std::string& out, const unsigned char* text, size_t length)
+{
     out += '"';
+    AppendEscaped(out, text, length, true);
+    out += '"';
+}
+
+// A name stands unquoted: only its control characters are escaped, so that it cannot break
+// its line.
+void AppendName(std::string& out, const std::string& name)
+{
+    AppendEscaped(out, reinterpret_cast<const unsigned char*>(name.data()), name.size(), false);
 }
 
 // The length of `data` without up to `zeros` zero bytes at its end.
@@ -113,15 +126,16 @@ void AppendData(std::string& out, const RegistryValue& value)
     }
 }
 
-void AppendKey(std::string& out, const RegistryTree& key)
+void AppendKey(std::string& out, const std::string& fullName)
 {
-    out += key.name;
+    AppendName(out, fullName);
 }
 
-void AppendValue(std::string& out, const RegistryValue& value)
+void AppendValue(std::string& out, const std::string&, const RegistryValue& value)
 {
-    out += "    " + (value.name.empty() ? std::string("(default)") : value.name) + " = " +
-           TypeName(value.type);
+    out += "    ";
+    AppendName(out, value.name.empty() ? std::string("(default)") : value.name);
+    out += " = " + TypeName(value.type);
     AppendData(out, value);
 }
 

@@ -8,5 +8,5 @@
 // one line per value, indented, with its name ("(default)" for the nameless one), type and
 // data; every key before its subkeys, and an empty line after each. Texts are quoted with C
 // escapes, each text of a multi-string on its own, double words in decimal, anything else as
-// hexadecimal bytes.
+// hexadecimal bytes. Names stand unquoted, with the same escapes for their control characters.
 std::string ListRegistryTree(const RegistryTree& tree);

@@ -3,7 +3,8 @@
 namespace
 {
 
-long ReadKey(HKEY parent, const std::string& subKey, const std::string& name, RegistryTree* tree)
+// Reads the key `subKey` below `parent`, which lies `level` levels below the root.
+long ReadKey(HKEY parent, const std::string& subKey, size_t level, RegistryTree* tree)
 {
     HKEY key = nullptr;
     long result = platform::OpenRegistryKey(parent, subKey.c_str(), KEY_READ, &key);
@@ -11,7 +12,6 @@ long ReadKey(HKEY parent, const std::string& subKey, const std::string& name, Re
     {
         return result;
     }
-    tree->name = name;
     RegistryValue value;
     for (uint32_t i = 0; (result = platform::EnumerateRegistryValue(
                               key, i, &value.name, &value.type, &value.data)) == ERROR_SUCCESS;
@@ -25,8 +25,14 @@ long ReadKey(HKEY parent, const std::string& subKey, const std::string& name, Re
         for (uint32_t i = 0;
              (result = platform::EnumerateRegistryKey(key, i, &subkey)) == ERROR_SUCCESS; ++i)
         {
+            if (level + 1 > RegistryKeyPath::MaxLevels)
+            {
+                result = RegistryTree::TooDeep;
+                break;
+            }
             tree->subkeys.emplace_back();
-            result = ReadKey(key, subkey, name + "\\" + subkey, &tree->subkeys.back());
+            tree->subkeys.back().name = subkey;
+            result = ReadKey(key, subkey, level + 1, &tree->subkeys.back());
             if (result != ERROR_SUCCESS)
             {
                 break;
@@ -37,26 +43,42 @@ long ReadKey(HKEY parent, const std::string& subKey, const std::string& name, Re
     return result == ERROR_NO_MORE_ITEMS ? ERROR_SUCCESS : result;
 }
 
+void AppendKey(const RegistryTree& tree, std::string& path,
+               void (*key)(std::string&, const std::string&),
+               void (*value)(std::string&, const std::string&, const RegistryValue&),
+               std::string& out)
+{
+    key(out, path);
+    out += '\n';
+    for (const RegistryValue& each : tree.values)
+    {
+        value(out, path, each);
+        out += '\n';
+    }
+    out += '\n';
+    const size_t length = path.size();
+    for (const RegistryTree& subkey : tree.subkeys)
+    {
+        path += '\\';
+        path += subkey.name;
+        AppendKey(subkey, path, key, value, out);
+        path.resize(length);
+    }
+}
+
 } // namespace
 
 long RegistryTree::Read(const RegistryKeyPath& path, RegistryTree* tree)
 {
-    return ReadKey(path.root, path.subKey, path.FullName(), tree);
+    tree->name = path.FullName();
+    return ReadKey(path.root, path.subKey, path.Levels(), tree);
 }
 
-void RegistryTree::AppendLines(std::string& out, void (*key)(std::string&, const RegistryTree&),
-                               void (*value)(std::string&, const RegistryValue&)) const
+void RegistryTree::AppendLines(std::string& out,
+                               void (*key)(std::string& out, const std::string& fullName),
+                               void (*value)(std::string& out, const std::string& keyName,
+                                             const RegistryValue& value)) const
 {
-    key(out, *this);
-    out += '\n';
-    for (const RegistryValue& each : values)
-    {
-        value(out, each);
-        out += '\n';
-    }
-    out += '\n';
-    for (const RegistryTree& subkey : subkeys)
-    {
-        subkey.AppendLines(out, key, value);
-    }
+    std::string path = name;
+    AppendKey(*this, path, key, value, out);
 }

@@ -1,6 +1,7 @@
 // hwprobe: runs a detection on this machine with the plug-ins found beside the program and
 // prints what it found.
 
+#include "common/src/base/memory/MemoryException.h"
 #include "detection/DetectionFailedException.h"
 #include "detection/IApplication.h"
 #include "parameters/ParameterList.h"
@@ -17,8 +18,11 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <map>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -102,8 +106,30 @@ enum class DetectFormat
     None    // nothing (--quiet)
 };
 
+// The framework's file log writes nothing, and says nothing, when its file cannot be opened:
+// the file is tried here, before the detection runs.
+bool CanWriteLog(const std::string& path)
+{
+    std::FILE* file = std::fopen(path.c_str(), "a");
+    if (file == nullptr)
+    {
+        const int reason = errno;
+        std::fprintf(stderr,
+                     "hwprobe: cannot open the log file %s: %s; give --log a file in a folder "
+                     "that exists, which you may write\n",
+                     path.c_str(), std::strerror(reason));
+        return false;
+    }
+    std::fclose(file);
+    return true;
+}
+
 int Detect(const std::string& logPath, DetectFormat format, const std::string& saveKey)
 {
+    if (!logPath.empty() && !CanWriteLog(logPath))
+    {
+        return ExitFailure;
+    }
     // The command's own database, so that every form can walk every value (a value may hold
     // the tabs and line feeds that separate the dump's fields).
     Detection::ResultDatabase results;
@@ -179,9 +205,18 @@ int ListPlugins()
     return 0;
 }
 
+int OutOfMemory()
+{
+    std::fprintf(stderr, "hwprobe: the command ran out of memory and stopped; close other "
+                         "programs, or give it a smaller file, and try again\n");
+    return ExitFailure;
+}
+
 } // namespace
 
+// Running out of memory ends every command with a message, never with an abort.
 int main(int argc, char** argv)
+try
 {
     CLI::App app{"Detects what this machine can do and prints the results."};
     app.name("hwprobe");
@@ -189,16 +224,7 @@ int main(int argc, char** argv)
     app.add_flag("--version", version, "Print the command's version and the framework's");
 
     // A key below HKCU or HKLM, as HKCU\Software\Vendor\Game.
-    const CLI::Validator registryKey(
-        [](const std::string& text)
-        {
-            RegistryKeyPath path;
-            return RegistryKeyPath::Parse(text, &path)
-                       ? std::string()
-                       : "not a key below HKCU or HKLM (HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE): " +
-                             text;
-        },
-        "KEY");
+    const CLI::Validator registryKey(&RegistryKeyPath::Refusal, "KEY");
 
     std::string logPath;
     CLI::App* detect = app.add_subcommand("detect", "Run a detection and print its results");
@@ -307,7 +333,7 @@ int main(int argc, char** argv)
     }
     if (exportConfig->parsed() && exportFormat == "reg")
     {
-        return ExportConfigAsReg(exportKey);
+        return ExportConfigAsReg(exportKey, output);
     }
     if (config->parsed())
     {
@@ -322,4 +348,13 @@ int main(int argc, char** argv)
     }
     std::fprintf(stderr, "%s\n", UsageError::MissingSubcommand(app).c_str());
     return ExitUsage;
+}
+catch (const std::bad_alloc&)
+{
+    return OutOfMemory();
+}
+// The base runtime's own out-of-memory exception.
+catch (const vek::MemoryException&)
+{
+    return OutOfMemory();
 }
