@@ -28,8 +28,8 @@ TEST(RegistryCommands, ARefusedKeyIsExplainedInASentenceNamingIt)
     const Case cases[] = {
         {"show of a missing key", [&] { return ShowConfig("HKCU\\" + missing); }, missing,
          "there is no such key; check its name"},
-        {"export of a missing key", [&] { return ExportConfigAsReg("HKCU\\" + missing); }, missing,
-         "there is no such key; check its name"},
+        {"export of a missing key", [&] { return ExportConfigAsReg("HKCU\\" + missing, ""); },
+         missing, "there is no such key; check its name"},
         {"show of a key name of 257 characters", [&] { return ShowConfig("HKCU\\" + longName); },
          longName, "a name in it is longer than the registry allows"},
         {"show of a key path of 266 characters", [&] { return ShowConfig("HKCU\\" + longPath); },

@@ -79,7 +79,8 @@ Stop Walk(const CLI::App& app, const std::vector<std::string>& arguments)
             {
                 return {command, name, true};
             }
-            if (option->get_type_size_max() > 0 && name.size() == word.size())
+            // A flag expects no value (its type size is still 1: `--quiet=false` is allowed).
+            if (option->get_expected_max() > 0 && name.size() == word.size())
             {
                 ++i; // its value
             }
