@@ -280,12 +280,14 @@ std::string MakeFolderReadOnly(const std::string& folder, Mount* mount)
     {
         return chmod(folder.c_str(), 0500) == 0 ? "" : std::strerror(errno);
     }
-    if (::mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) != 0)
+    // A bind mount and its remount take no file system type; "none" says so to checkers that
+    // read the argument as a string (valgrind does).
+    if (::mount(folder.c_str(), folder.c_str(), "none", MS_BIND, nullptr) != 0)
     {
         return std::string("cannot bind-mount a folder: ") + std::strerror(errno);
     }
     mount->point = folder;
-    return ::mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0
+    return ::mount("none", folder.c_str(), "none", MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0
                ? ""
                : std::string("cannot mount a folder read-only: ") + std::strerror(errno);
 }
