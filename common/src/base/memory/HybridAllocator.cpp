@@ -3,6 +3,7 @@
 #include "common/src/base/memory/FreeByOwner.h"
 #include "common/src/base/memory/MemoryCategory.h"
 #include "common/src/base/memory/PageManager.h"
+#include "common/src/base/memory/PoolAllocator.h"
 
 #include <algorithm>
 
@@ -13,7 +14,8 @@ HybridAllocator::HybridAllocator(Allocator* first, bool ownsFirst, Allocator* se
                                  bool ownsSecond, PageManager* pageManager)
     : parts{{first, first->GetMaxAllocSize(), ownsFirst},
             {second, second->GetMaxAllocSize(), ownsSecond}},
-      pages(pageManager != nullptr ? pageManager : PageManager::Get())
+      pages(pageManager != nullptr ? pageManager : PageManager::Get()),
+      cachedPool(dynamic_cast<PoolAllocator*>(first))
 {
 }
 
@@ -46,14 +48,27 @@ unsigned int HybridAllocator::PartFor(uint32_t size) const
 void* HybridAllocator::Malloc(uint32_t size)
 {
     const unsigned int part = PartFor(size);
+    if (part == 0 && cachedPool != nullptr)
+    {
+        return cachedPool->MallocCached(size);
+    }
     return part < PartCount ? parts[part].allocator->Malloc(size) : nullptr;
 }
 
 void HybridAllocator::Free(void* p)
 {
-    if (p != nullptr)
+    if (p == nullptr)
     {
-        RequireOwner(pages, p, __LINE__)->Free(p);
+        return;
+    }
+    Allocator* owner = RequireOwner(pages, p, __LINE__);
+    if (owner == cachedPool)
+    {
+        cachedPool->FreeCached(p);
+    }
+    else
+    {
+        owner->Free(p);
     }
 }
 
@@ -74,7 +89,14 @@ void* HybridAllocator::ReallocDebug(void* p, uint32_t size, uint32_t, const char
     if (target < PartCount)
     {
         Allocator* part = parts[target].allocator;
-        result = part == owner ? owner->Realloc(p, size) : owner->MoveTo(part, p, size);
+        if (part == owner && owner == cachedPool)
+        {
+            result = cachedPool->ReallocCached(p, size);
+        }
+        else
+        {
+            result = part == owner ? owner->Realloc(p, size) : owner->MoveTo(part, p, size);
+        }
         if (result != nullptr)
         {
             return result;

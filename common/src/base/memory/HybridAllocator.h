@@ -6,10 +6,12 @@ namespace vek
 {
 
 class PageManager;
+class PoolAllocator;
 
 // Routes each request to the first of its two parts whose size limit admits it, and moves a
 // block between the parts when a reallocation crosses the limit. Blocks are freed through the
-// owner the page map names, so the hybrid keeps no state of its own per block.
+// owner the page map names, so the hybrid keeps no state of its own per block. When the first
+// part is a pool, its blocks go through the calling thread's cache (PoolAllocator::MallocCached).
 class HybridAllocator : public Allocator
 {
 public:
@@ -49,6 +51,8 @@ private:
 
     Part parts[PartCount];
     PageManager* pages;
+    // The first part when it is a pool, else null.
+    PoolAllocator* cachedPool;
 };
 
 } // namespace vek
