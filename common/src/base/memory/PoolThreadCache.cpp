@@ -15,11 +15,22 @@ namespace
 {
 // Constant-initialised, so it needs no construction: caches are made on any thread at any time.
 std::atomic<bool> allLocked{false};
-bool hookInstalled;
+bool prepared; // under LockAll
+// Set once, under LockAll; read by every thread that makes or drops a cache.
+std::atomic<bool> hookInstalled{false};
 
 void RemoveHook()
 {
     platform::RemoveThreadExitHook();
+}
+
+// The thread-exit hook gets the thread's first cache, which leads to the others.
+void RememberChain(PoolThreadCache* first)
+{
+    if (hookInstalled.load(std::memory_order_acquire))
+    {
+        platform::SetThreadExitValue(first);
+    }
 }
 
 void Release(PoolThreadCache* cache)
@@ -95,7 +106,7 @@ PoolThreadCache* PoolThreadCache::Find(uint64_t serial)
         }
         link = &cache->nextOfThread;
     }
-    platform::SetThreadExitValue(chain);
+    RememberChain(chain);
     return nullptr;
 }
 
@@ -121,15 +132,16 @@ PoolThreadCache* PoolThreadCache::Create(PoolAllocator* pool, uint64_t serial)
     cache->pool.store(pool, std::memory_order_relaxed);
 
     LockAll();
-    if (!hookInstalled)
+    if (!prepared)
     {
+        prepared = true;
         // Before the first cache's lock is used.
         platform::OwnerLock::Prepare();
         // Without the hook a thread's cached blocks stay where they are when it ends; the pool
         // still takes them back for its reports and at its end.
-        hookInstalled = platform::InstallThreadExitHook(&ThreadEnded);
-        if (hookInstalled)
+        if (platform::InstallThreadExitHook(&ThreadEnded))
         {
+            hookInstalled.store(true, std::memory_order_release);
             platform::CallAtModuleUnload(&RemoveHook);
         }
     }
@@ -137,7 +149,7 @@ PoolThreadCache* PoolThreadCache::Create(PoolAllocator* pool, uint64_t serial)
     cache->nextOfThread = chain;
     chain = cache;
     current = cache;
-    platform::SetThreadExitValue(chain);
+    RememberChain(chain);
     return cache;
 }
 
