@@ -83,8 +83,8 @@ protected:
     vek::PageManager pages;
     std::optional<vek::PoolAllocator> pool{std::in_place, &pages};
     vek::PackedAllocator packed{"BigAlloc", 256, &pages};
-    std::optional<vek::HybridAllocator> hybrid{std::in_place, &*pool, false, &packed, false,
-                                               &pages};
+    std::optional<vek::HybridAllocator> hybrid{std::in_place, &*pool, false,
+                                               &packed,       false,  &pages};
 
     // Allocates BlocksPerSize blocks of every size.
     std::vector<void*> AllocateMany()
@@ -218,7 +218,8 @@ TEST_F(ThreadCacheTest, StatisticsReadWhileThreadsAllocate)
     for (int reading = 0; reading < 200; ++reading)
     {
         totals = pool->TotalStatistics();
-        ASSERT_LE(totals.allocs, static_cast<uint32_t>(threadCount * held)) << "reading " << reading;
+        ASSERT_LE(totals.allocs, static_cast<uint32_t>(threadCount * held))
+            << "reading " << reading;
         ASSERT_EQ(totals.reqSize, totals.usedSize);
         ASSERT_LE(totals.usedSize, 256u * totals.allocs);
         ASSERT_GE(totals.usedSize, 16u * totals.allocs);
