@@ -6,6 +6,7 @@ namespace vek
 {
 
 class PageManager;
+class PackedAllocator;
 class PoolAllocator;
 
 // Routes each request to the first of its two parts whose size limit admits it, and moves a
@@ -48,11 +49,15 @@ private:
 
     // The index of the first part admitting `size` bytes, or PartCount.
     unsigned int PartFor(uint32_t size) const;
+    // `owner`'s block `p` as a block of `size` bytes of `target`; null (`p` untouched) when
+    // `target` has none.
+    void* Move(Allocator* owner, Allocator* target, void* p, uint32_t size);
 
     Part parts[PartCount];
     PageManager* pages;
-    // The first part when it is a pool, else null.
+    // The first part when it is a pool, the second when it is a packed allocator, else null.
     PoolAllocator* cachedPool;
+    PackedAllocator* packedPart;
 };
 
 } // namespace vek
