@@ -169,6 +169,17 @@ uint32_t RandomSize(std::mt19937& random, uint32_t minSize, uint32_t maxSize)
     return std::uniform_int_distribution<uint32_t>(minSize, maxSize)(random);
 }
 
+// A batch's sizes.
+std::vector<uint32_t> RandomSizes(std::mt19937& random, uint32_t minSize, uint32_t maxSize)
+{
+    std::vector<uint32_t> sizes(BatchSize);
+    for (uint32_t& size : sizes)
+    {
+        size = RandomSize(random, minSize, maxSize);
+    }
+    return sizes;
+}
+
 enum class FreeOrder
 {
     Lifo,
@@ -186,11 +197,7 @@ void Pairs(benchmark::State& state, uint32_t minSize, uint32_t maxSize, FreeOrde
         return;
     }
     std::mt19937 random = RandomFor(state);
-    std::vector<uint32_t> sizes(BatchSize);
-    for (uint32_t& size : sizes)
-    {
-        size = RandomSize(random, minSize, maxSize);
-    }
+    const std::vector<uint32_t> sizes = RandomSizes(random, minSize, maxSize);
     std::vector<int> freeOrder(BatchSize);
     std::iota(freeOrder.begin(), freeOrder.end(), 0);
     if (order == FreeOrder::Lifo)
@@ -315,11 +322,7 @@ template <class A> void CrossThread(benchmark::State& state)
         return;
     }
     std::mt19937 random = RandomFor(state);
-    std::vector<uint32_t> sizes(BatchSize);
-    for (uint32_t& size : sizes)
-    {
-        size = RandomSize(random, 16, 256);
-    }
+    const std::vector<uint32_t> sizes = RandomSizes(random, 16, 256);
     BatchQueue queue;
     std::thread freer(
         [&queue]

@@ -63,6 +63,10 @@ public:
 
     // The class serving `size` bytes; 0 bytes are served as 1.
     static unsigned int ClassOf(uint32_t size);
+    // Whether a Realloc to `size` bytes keeps a block of a `slotSize` slot where it is, and
+    // whether the slot holds `size` bytes at all.
+    static bool KeepsInPlace(uint32_t slotSize, uint32_t size);
+    static bool Fits(uint32_t slotSize, uint32_t size);
 
 private:
     struct PageList
