@@ -193,10 +193,11 @@ TEST_F(ThreadCacheTest, StatisticsReadWhileThreadsAllocate)
                 churn.Wait();
                 FreeAll(blocks);
                 blocks.clear();
-                // Fewer blocks than before at any moment, of every size.
+                // Blocks of every size, but never as many, or as many bytes, as held before:
+                // a fifth of the count at up to four times the size.
                 for (unsigned step = 0; !stop.load(); ++step)
                 {
-                    if (blocks.size() < static_cast<size_t>(held / 2) && step % 3 != 2)
+                    if (blocks.size() < static_cast<size_t>(held / 5) && step % 3 != 2)
                     {
                         blocks.push_back(hybrid->Malloc(1 + (step * 37 + t * 11) % 256));
                     }

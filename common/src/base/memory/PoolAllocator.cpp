@@ -24,8 +24,8 @@ const unsigned int MaxDumpedRuns = 256;
 
 // A thread keeps up to this many bytes of free blocks per class, at least MinCached blocks and
 // at most MaxCached: enough that a thread cycling through a thousand small blocks rarely needs
-// the lock, little enough that a thread holds a few hundred kilobytes at most.
-const uint32_t CachedBytes = 16384;
+// the lock, little enough that a thread holds 400 KB at most.
+const uint32_t CachedBytes = 32768;
 const uint32_t MinCached = 16;
 const uint32_t MaxCached = 256;
 
@@ -269,8 +269,9 @@ void* PoolAllocator::Refill(unsigned int index, uint32_t size)
         cache->CountHandedOut(index, 1);
         return cached;
     }
-    // One block for the caller and up to half the cache's room, from one page: a thread that
-    // needs a few blocks of a class holds no more than a page of it.
+    // One block for the caller and up to half the cache's room, from the class's partly used
+    // pages and at most one new page: a thread that needs a few blocks of a class takes no more
+    // than a page of fresh memory for them.
     const uint32_t wanted = cacheLimits.limit[index] / 2 + 1;
     void* block;
     PoolCachedBlock* first = nullptr;
@@ -279,9 +280,16 @@ void* PoolAllocator::Refill(unsigned int index, uint32_t size)
     {
         platform::ScopedLock hold(lock);
         PoolAllocatorPage* page = PageOfClass(index);
+        bool tookNewPage = page != nullptr && page->used == 0;
         block = page != nullptr ? TakeBlock(page) : nullptr;
-        while (block != nullptr && count + 1 < wanted && page->freeHead != nullptr)
+        while (block != nullptr && count + 1 < wanted)
         {
+            page = classes[index].partial.head;
+            if (page == nullptr && (tookNewPage || (page = PageOfClass(index)) == nullptr))
+            {
+                break;
+            }
+            tookNewPage = tookNewPage || page->used == 0;
             PoolCachedBlock* taken = static_cast<PoolCachedBlock*>(TakeBlock(page));
             taken->next = first;
             first = taken;
@@ -425,18 +433,34 @@ void PoolAllocator::SettleLocked()
     {
         return;
     }
-    for (unsigned int index = 0; index < ClassCount; ++index)
+    int32_t changes[ClassCount] = {};
+    bool changed = false;
+    for (PoolThreadCache* cache = caches; cache != nullptr; cache = cache->nextInPool)
     {
-        int32_t change = 0;
-        for (PoolThreadCache* cache = caches; cache != nullptr; cache = cache->nextInPool)
+        for (unsigned int index = 0; index < ClassCount; ++index)
         {
             const uint32_t handedOut = cache->HandedOut(index);
-            change += static_cast<int32_t>(handedOut - cache->settled[index]);
-            cache->settled[index] = handedOut;
+            if (handedOut != cache->settled[index])
+            {
+                changes[index] += static_cast<int32_t>(handedOut - cache->settled[index]);
+                cache->settled[index] = handedOut;
+                changed = true;
+            }
         }
-        classes[index].stats.ShiftBlocks(change, classes[index].slotSize);
-        totals.ShiftBlocks(change, classes[index].slotSize);
-        classes[index].stats.RaiseBlockPeaks();
+    }
+    if (!changed)
+    {
+        // Nothing moved since the last time, when the peaks were raised to these counts.
+        return;
+    }
+    for (unsigned int index = 0; index < ClassCount; ++index)
+    {
+        if (changes[index] != 0)
+        {
+            classes[index].stats.ShiftBlocks(changes[index], classes[index].slotSize);
+            totals.ShiftBlocks(changes[index], classes[index].slotSize);
+            classes[index].stats.RaiseBlockPeaks();
+        }
     }
     totals.RaiseBlockPeaks();
 }
