@@ -326,6 +326,11 @@ void PoolAllocator::FreeCached(void* p)
         FreeTurning(p);
         return;
     }
+    FreePushed(cache, p);
+}
+
+void PoolAllocator::FreePushed(PoolThreadCache* cache, void* p)
+{
     const uint32_t slotSize = PoolAllocatorPage::Of(p)->slotSize;
     const unsigned int index = slotSize / 16 - 1;
     PoisonFreeMemory(static_cast<char*>(p) + sizeof(PoolCachedBlock),
@@ -349,11 +354,19 @@ void PoolAllocator::FreeTurning(void* p)
         Free(p);
         return;
     }
-    if (cache->TakeTurn())
+    if (cache->Rising())
     {
-        // This thread's use turns from rising to falling: the moment for the peaks.
-        platform::ScopedLock hold(lock);
+        // This thread's use turns from rising to falling: the moment for the peaks. While other
+        // threads hold the lock this thread does not wait for it, and tries again at its next
+        // free: its counts are taken in then, or by whoever holds the lock.
+        if (!lock.TryEnter())
+        {
+            FreePushed(cache, p);
+            return;
+        }
+        cache->TakeTurn();
         SettleLocked();
+        lock.Leave();
     }
     FreeCached(p);
 }

@@ -109,6 +109,8 @@ private:
     // stays short.
     [[gnu::noinline]] void* Refill(unsigned int index, uint32_t size);
     [[gnu::noinline]] void FreeTurning(void* p);
+    // FreeCached's push into `cache`, the calling thread's, and the drain that may follow.
+    void FreePushed(PoolThreadCache* cache, void* p);
     [[gnu::noinline]] void Drain(PoolThreadCache* cache, unsigned int index, uint32_t count);
     void PutChainLocked(PoolCachedBlock* chain);
     // Every cache's blocks back into their pages, then their counts taken in.
