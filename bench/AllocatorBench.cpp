@@ -1,6 +1,8 @@
 // The general allocator against glibc's malloc, mimalloc and jemalloc, all in one process:
-// batches of allocate+free pairs of random sizes, a mixed workload with reallocations, one and
-// two threads. Every allocator sees the same sizes in the same order.
+// batches of allocate+free pairs of random sizes, a mixed workload with reallocations, and
+// small blocks allocated on one thread and freed on another; on 1, 2 and 4 threads, and on twice
+// as many threads as the machine has processors when that is more. Every allocator sees the same
+// sizes in the same order.
 //
 // mimalloc and jemalloc both export malloc/free, so linking either would replace glibc's malloc
 // for the whole process. They are loaded privately instead and called through their own entry
@@ -17,14 +19,17 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <mutex>
 #include <numeric>
 #include <random>
 #include <string>
+#include <thread>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -164,6 +169,17 @@ uint32_t RandomSize(std::mt19937& random, uint32_t minSize, uint32_t maxSize)
     return std::uniform_int_distribution<uint32_t>(minSize, maxSize)(random);
 }
 
+// A batch's sizes.
+std::vector<uint32_t> RandomSizes(std::mt19937& random, uint32_t minSize, uint32_t maxSize)
+{
+    std::vector<uint32_t> sizes(BatchSize);
+    for (uint32_t& size : sizes)
+    {
+        size = RandomSize(random, minSize, maxSize);
+    }
+    return sizes;
+}
+
 enum class FreeOrder
 {
     Lifo,
@@ -181,11 +197,7 @@ void Pairs(benchmark::State& state, uint32_t minSize, uint32_t maxSize, FreeOrde
         return;
     }
     std::mt19937 random = RandomFor(state);
-    std::vector<uint32_t> sizes(BatchSize);
-    for (uint32_t& size : sizes)
-    {
-        size = RandomSize(random, minSize, maxSize);
-    }
+    const std::vector<uint32_t> sizes = RandomSizes(random, minSize, maxSize);
     std::vector<int> freeOrder(BatchSize);
     std::iota(freeOrder.begin(), freeOrder.end(), 0);
     if (order == FreeOrder::Lifo)
@@ -268,12 +280,94 @@ template <class A> void Mixed(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * MixedOps);
 }
 
-// Names are workload/allocator[/threads:2]; the allocators of one workload run back to back,
-// so a change of machine load between them stays small. Two threads are timed by the wall
-// clock: their processor time would hide waiting on a lock.
-template <class F> void RegisterWorkload(const char* workload, F run)
+// Blocks handed from the allocating thread to the freeing one, a batch at a time.
+class BatchQueue
 {
-    for (int threads : {1, 2})
+public:
+    void Put(std::vector<void*> batch)
+    {
+        std::unique_lock<std::mutex> hold(mutex);
+        roomy.wait(hold, [this] { return batches.size() < Depth; });
+        batches.push_back(std::move(batch));
+        filled.notify_one();
+    }
+
+    // An empty batch means the end.
+    std::vector<void*> Take()
+    {
+        std::unique_lock<std::mutex> hold(mutex);
+        filled.wait(hold, [this] { return !batches.empty(); });
+        std::vector<void*> batch = std::move(batches.front());
+        batches.erase(batches.begin());
+        roomy.notify_one();
+        return batch;
+    }
+
+private:
+    static const size_t Depth = 4;
+    std::mutex mutex;
+    std::condition_variable filled;
+    std::condition_variable roomy;
+    std::vector<std::vector<void*>> batches;
+};
+
+// One thread allocates batches of small blocks, a second one frees them: every block is freed
+// on a thread that did not allocate it. Timed by the wall clock of the allocating thread, which
+// can run ahead of the freeing one by a few batches only.
+template <class A> void CrossThread(benchmark::State& state)
+{
+    if (const char* error = A::Load())
+    {
+        state.SkipWithError(error);
+        return;
+    }
+    std::mt19937 random = RandomFor(state);
+    const std::vector<uint32_t> sizes = RandomSizes(random, 16, 256);
+    BatchQueue queue;
+    std::thread freer(
+        [&queue]
+        {
+            for (std::vector<void*> batch = queue.Take(); !batch.empty(); batch = queue.Take())
+            {
+                for (void* block : batch)
+                {
+                    A::Free(block);
+                }
+            }
+        });
+    for (auto _ : state)
+    {
+        std::vector<void*> batch(BatchSize);
+        for (int i = 0; i < BatchSize; ++i)
+        {
+            batch[i] = Use(A::Malloc(sizes[i]));
+        }
+        queue.Put(std::move(batch));
+    }
+    queue.Put(std::vector<void*>());
+    freer.join();
+    state.SetItemsProcessed(state.iterations() * BatchSize);
+}
+
+// 1, 2 and 4 threads, and twice the processors when that is more than 4: with more threads than
+// processors, a thread holding a lock can lose its processor to one waiting for it.
+std::vector<int> ThreadCounts()
+{
+    std::vector<int> counts = {1, 2, 4};
+    const int oversubscribed = 2 * static_cast<int>(std::thread::hardware_concurrency());
+    if (oversubscribed > counts.back())
+    {
+        counts.push_back(oversubscribed);
+    }
+    return counts;
+}
+
+// Names are workload/allocator[/threads:N]; the allocators of one workload run back to back,
+// so a change of machine load between them stays small. Several threads are timed by the wall
+// clock: their processor time would hide waiting on a lock.
+template <class F> void RegisterWorkload(const char* workload, F run, std::vector<int> threadCounts)
+{
+    for (int threads : threadCounts)
     {
         ForEachAllocator(
             [&](auto allocator)
@@ -284,7 +378,11 @@ template <class F> void RegisterWorkload(const char* workload, F run)
                     name.c_str(), [run](benchmark::State& state) { run(A(), state); });
                 if (threads > 1)
                 {
-                    registered->Threads(threads)->UseRealTime();
+                    registered->Threads(threads);
+                }
+                if (threads > 1 || std::strcmp(workload, "small_cross") == 0)
+                {
+                    registered->UseRealTime();
                 }
             });
     }
@@ -297,11 +395,18 @@ void RegisterAll()
         return [=](auto allocator, benchmark::State& state)
         { Pairs<decltype(allocator)>(state, minSize, maxSize, order); };
     };
-    RegisterWorkload("small_lifo", pairs(16, 256, FreeOrder::Lifo));
-    RegisterWorkload("small_fifo", pairs(16, 256, FreeOrder::Fifo));
-    RegisterWorkload("medium_random", pairs(257, 4096, FreeOrder::Random));
-    RegisterWorkload("mixed", [](auto allocator, benchmark::State& state)
-                     { Mixed<decltype(allocator)>(state); });
+    const std::vector<int> threads = ThreadCounts();
+    RegisterWorkload("small_lifo", pairs(16, 256, FreeOrder::Lifo), threads);
+    RegisterWorkload("small_fifo", pairs(16, 256, FreeOrder::Fifo), threads);
+    RegisterWorkload("medium_random", pairs(257, 4096, FreeOrder::Random), threads);
+    RegisterWorkload(
+        "mixed", [](auto allocator, benchmark::State& state) { Mixed<decltype(allocator)>(state); },
+        threads);
+    // Two threads of its own: one allocates, one frees.
+    RegisterWorkload("small_cross",
+                     [](auto allocator, benchmark::State& state)
+                     { CrossThread<decltype(allocator)>(state); },
+                     {1});
 }
 
 // Resident set size of this process in bytes; -1 when unknown.

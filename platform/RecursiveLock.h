@@ -13,6 +13,8 @@ public:
     void Initialize();
     void Destroy();
     void Enter();
+    // Enters only when no other thread holds the lock; true when it entered.
+    bool TryEnter();
     void Leave();
 
 private:

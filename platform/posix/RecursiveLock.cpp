@@ -122,6 +122,26 @@ void RecursiveLock::Enter()
     lock->depth = 1;
 }
 
+bool RecursiveLock::TryEnter()
+{
+    FutexLock* lock = Native(storage);
+    const uintptr_t self = Self();
+    if (lock->owner.load(std::memory_order_relaxed) == self)
+    {
+        ++lock->depth;
+        return true;
+    }
+    uint32_t expected = FutexLock::Free;
+    if (!lock->state.compare_exchange_strong(expected, FutexLock::Held, std::memory_order_acquire,
+                                             std::memory_order_relaxed))
+    {
+        return false;
+    }
+    lock->owner.store(self, std::memory_order_relaxed);
+    lock->depth = 1;
+    return true;
+}
+
 void RecursiveLock::Leave()
 {
     FutexLock* lock = Native(storage);

@@ -29,6 +29,11 @@ void RecursiveLock::Enter()
     EnterCriticalSection(Native(storage));
 }
 
+bool RecursiveLock::TryEnter()
+{
+    return TryEnterCriticalSection(Native(storage)) != 0;
+}
+
 void RecursiveLock::Leave()
 {
     LeaveCriticalSection(Native(storage));

@@ -23,6 +23,14 @@ protected:
     vek::PoolAllocator pool{&pages};
     vek::PackedAllocator packed{"BigAlloc", 256, &pages};
     vek::HybridAllocator hybrid{&pool, false, &packed, false, &pages};
+
+    // Freed small blocks wait in this thread's cache until a reading of the pages takes them
+    // back.
+    uint32_t PagesInUse()
+    {
+        vek::PoolAllocator::ReclaimEveryCache();
+        return pages.PagesInUse();
+    }
 };
 
 TEST_F(HybridAllocatorTest, SendsEachSizeToThePartThatAdmitsIt)
@@ -61,7 +69,7 @@ TEST_F(HybridAllocatorTest, ReallocMovesBlocksAcrossTheLimitWithTheirContent)
     ASSERT_NE(nullptr, empty);
     EXPECT_EQ(16u, vek::PoolAllocatorPage::Of(empty)->slotSize);
     hybrid.Free(empty);
-    EXPECT_EQ(0u, pages.PagesInUse());
+    EXPECT_EQ(0u, PagesInUse());
 }
 
 // Near 4 GB no run of pages can hold a block: every such size fails like exhaustion, whether
@@ -104,7 +112,7 @@ TEST_F(HybridAllocatorTest, SizesNearFourGigabytesFailLikeExhaustion)
     EXPECT_EQ(std::string(1000, 'l'), std::string(large, 1000));
     hybrid.Free(small);
     hybrid.Free(large);
-    EXPECT_EQ(0u, pages.PagesInUse());
+    EXPECT_EQ(0u, PagesInUse());
 }
 
 // A block kept in place by a shrinking Realloc still counts as requested what freeing it takes
@@ -117,13 +125,13 @@ TEST_F(HybridAllocatorTest, AKeptBlockIsCountedAsFreeingItUncounts)
     ASSERT_EQ(large, hybrid.Realloc(large, 600));
     hybrid.Free(small);
     hybrid.Free(large);
-    const vek::AllocatorStatistics* counts[] = {&pool.TotalStatistics(), &pool.ClassStatistics(6),
-                                                &packed.Statistics()};
-    for (const vek::AllocatorStatistics* statistics : counts)
+    const vek::AllocatorStatistics counts[] = {pool.TotalStatistics(), pool.ClassStatistics(6),
+                                               packed.Statistics()};
+    for (const vek::AllocatorStatistics& statistics : counts)
     {
-        EXPECT_EQ(0u, statistics->reqSize);
-        EXPECT_EQ(0u, statistics->usedSize);
-        EXPECT_EQ(statistics->peakUsedSize, statistics->peakReqSize);
+        EXPECT_EQ(0u, statistics.reqSize);
+        EXPECT_EQ(0u, statistics.usedSize);
+        EXPECT_EQ(statistics.peakUsedSize, statistics.peakReqSize);
     }
     // The next block does not push the peak to the wrapped value.
     hybrid.Free(hybrid.Malloc(100));
@@ -136,7 +144,7 @@ TEST_F(HybridAllocatorTest, RandomWorkloadAcrossBothParts)
         hybrid, 0, 2000, 20000,
         [&](const std::map<unsigned char*, uint32_t>& live)
         { ASSERT_EQ(live.size(), pool.TotalStatistics().allocs + packed.Statistics().allocs); });
-    EXPECT_EQ(0u, pages.PagesInUse());
+    EXPECT_EQ(0u, PagesInUse());
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 // scripts/test also runs this program under ThreadSanitizer.
 
 #include "common/src/base/memory/DefaultAllocators.h"
+#include "common/src/base/memory/PageStatistics.h"
 
 #include <gtest/gtest.h>
 
@@ -282,6 +283,7 @@ TEST(GeneralAllocatorStress, ThreadsAllocateReallocateAndFreeAtOnceWithoutCorrup
 {
     StressRun run;
     ASSERT_NE(nullptr, run.allocator);
+    const uint32_t pagesBefore = vek::GetPageStatistics().pagesInUse;
     const std::vector<std::string> errors = run.Run();
     for (int index = 0; index < ThreadCount; ++index)
     {
@@ -289,6 +291,8 @@ TEST(GeneralAllocatorStress, ThreadsAllocateReallocateAndFreeAtOnceWithoutCorrup
     }
     EXPECT_EQ("", errors.back()) << "after the threads ended";
     EXPECT_TRUE(run.allocator->Validate());
+    // Every block is back: the threads' caches went back to the pages when they ended.
+    EXPECT_EQ(pagesBefore, vek::GetPageStatistics().pagesInUse);
 }
 
 } // namespace

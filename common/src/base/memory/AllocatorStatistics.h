@@ -40,6 +40,26 @@ struct AllocatorStatistics
         reqSize -= requested;
         usedSize -= used;
     }
+    // `count` blocks of `size` bytes each handed out (taken back when negative), the peaks left
+    // as they are; the counts wrap like the blocks' own arithmetic.
+    void ShiftBlocks(std::int32_t count, std::uint32_t size)
+    {
+        allocs += static_cast<std::uint32_t>(count);
+        reqSize += static_cast<std::uint32_t>(count) * size;
+        usedSize += static_cast<std::uint32_t>(count) * size;
+    }
+    // The block peaks raised to the current counts. Counts taken in from threads that run on
+    // may for a moment miss a block that one thread handed out and another took back already,
+    // and so wrap below zero: such a moment raises nothing.
+    void RaiseBlockPeaks()
+    {
+        if (allocs <= 0x7FFFFFFFu)
+        {
+            Raise(allocs, peakAllocs, allocs);
+            Raise(reqSize, peakReqSize, reqSize);
+            Raise(usedSize, peakUsedSize, usedSize);
+        }
+    }
     // Current values to zero; the peaks stay.
     void ClearCurrent() { pagesFull = pages = allocs = reqSize = usedSize = 0; }
 

@@ -2,9 +2,12 @@
 
 #include "common/src/base/memory/FreeByOwner.h"
 #include "common/src/base/memory/MemoryCategory.h"
+#include "common/src/base/memory/PackedAllocator.h"
 #include "common/src/base/memory/PageManager.h"
+#include "common/src/base/memory/PoolAllocator.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace vek
 {
@@ -13,7 +16,9 @@ HybridAllocator::HybridAllocator(Allocator* first, bool ownsFirst, Allocator* se
                                  bool ownsSecond, PageManager* pageManager)
     : parts{{first, first->GetMaxAllocSize(), ownsFirst},
             {second, second->GetMaxAllocSize(), ownsSecond}},
-      pages(pageManager != nullptr ? pageManager : PageManager::Get())
+      pages(pageManager != nullptr ? pageManager : PageManager::Get()),
+      cachedPool(dynamic_cast<PoolAllocator*>(first)),
+      packedPart(dynamic_cast<PackedAllocator*>(second))
 {
 }
 
@@ -46,14 +51,27 @@ unsigned int HybridAllocator::PartFor(uint32_t size) const
 void* HybridAllocator::Malloc(uint32_t size)
 {
     const unsigned int part = PartFor(size);
+    if (part == 0 && cachedPool != nullptr)
+    {
+        return cachedPool->MallocCached(size);
+    }
     return part < PartCount ? parts[part].allocator->Malloc(size) : nullptr;
 }
 
 void HybridAllocator::Free(void* p)
 {
-    if (p != nullptr)
+    if (p == nullptr)
     {
-        RequireOwner(pages, p, __LINE__)->Free(p);
+        return;
+    }
+    Allocator* owner = RequireOwner(pages, p, __LINE__);
+    if (owner == cachedPool)
+    {
+        cachedPool->FreeCached(p);
+    }
+    else
+    {
+        owner->Free(p);
     }
 }
 
@@ -74,7 +92,14 @@ void* HybridAllocator::ReallocDebug(void* p, uint32_t size, uint32_t, const char
     if (target < PartCount)
     {
         Allocator* part = parts[target].allocator;
-        result = part == owner ? owner->Realloc(p, size) : owner->MoveTo(part, p, size);
+        if (part == owner && owner == cachedPool)
+        {
+            result = cachedPool->ReallocCached(p, size);
+        }
+        else
+        {
+            result = part == owner ? owner->Realloc(p, size) : Move(owner, part, p, size);
+        }
         if (result != nullptr)
         {
             return result;
@@ -83,9 +108,43 @@ void* HybridAllocator::ReallocDebug(void* p, uint32_t size, uint32_t, const char
     for (unsigned int i = target < PartCount ? target + 1 : 0; i < PartCount && result == nullptr;
          ++i)
     {
-        result = owner->MoveTo(parts[i].allocator, p, size);
+        result = Move(owner, parts[i].allocator, p, size);
     }
     return result;
+}
+
+void* HybridAllocator::Move(Allocator* owner, Allocator* target, void* p, uint32_t size)
+{
+    // Between the pool and the packed allocator the hybrid moves the block itself, so that the
+    // pool's side goes through the thread's cache and no lock is held while the block is
+    // copied; it does what their MoveTo does.
+    uint32_t length;
+    if (owner == cachedPool)
+    {
+        length = PoolAllocatorPage::Of(p)->slotSize;
+    }
+    else if (owner == packedPart && packedPart != nullptr)
+    {
+        length = PackedBlockHeader::Of(p)->size;
+    }
+    else
+    {
+        return owner->MoveTo(target, p, size);
+    }
+    void* moved = target == cachedPool ? cachedPool->MallocCached(size) : target->Malloc(size);
+    if (moved != nullptr)
+    {
+        std::memcpy(moved, p, std::min(length, size));
+        if (owner == cachedPool)
+        {
+            cachedPool->FreeCached(p);
+        }
+        else
+        {
+            owner->Free(p);
+        }
+    }
+    return moved;
 }
 
 void HybridAllocator::FreeAll()

@@ -6,10 +6,13 @@ namespace vek
 {
 
 class PageManager;
+class PackedAllocator;
+class PoolAllocator;
 
 // Routes each request to the first of its two parts whose size limit admits it, and moves a
 // block between the parts when a reallocation crosses the limit. Blocks are freed through the
-// owner the page map names, so the hybrid keeps no state of its own per block.
+// owner the page map names, so the hybrid keeps no state of its own per block. When the first
+// part is a pool, its blocks go through the calling thread's cache (PoolAllocator::MallocCached).
 class HybridAllocator : public Allocator
 {
 public:
@@ -46,9 +49,15 @@ private:
 
     // The index of the first part admitting `size` bytes, or PartCount.
     unsigned int PartFor(uint32_t size) const;
+    // `owner`'s block `p` as a block of `size` bytes of `target`; null (`p` untouched) when
+    // `target` has none.
+    void* Move(Allocator* owner, Allocator* target, void* p, uint32_t size);
 
     Part parts[PartCount];
     PageManager* pages;
+    // The first part when it is a pool, the second when it is a packed allocator, else null.
+    PoolAllocator* cachedPool;
+    PackedAllocator* packedPart;
 };
 
 } // namespace vek

@@ -139,8 +139,11 @@ void PackedAllocator::Free(void* p)
     {
         return;
     }
+    // The block's run is found before the lock: the page map needs none, and the run stays
+    // the block's until the block is freed.
+    PackedAllocatorPage* page = static_cast<PackedAllocatorPage*>(pages->GetRunStart(p));
     platform::ScopedLock hold(lock);
-    FreeLocked(p);
+    FreeLocked(page, p);
 }
 
 void PackedAllocator::ReleasePage(PackedAllocatorPage* page, bool filedFull)
@@ -158,9 +161,8 @@ void PackedAllocator::ReleasePage(PackedAllocatorPage* page, bool filedFull)
     pages->FreePages(this, page, page->pageCount);
 }
 
-void PackedAllocator::FreeLocked(void* p)
+void PackedAllocator::FreeLocked(PackedAllocatorPage* page, void* p)
 {
-    PackedAllocatorPage* page = static_cast<PackedAllocatorPage*>(pages->GetRunStart(p));
     PackedBlockHeader* block = PackedBlockHeader::Of(p);
     const uint32_t size = block->size;
     stats.RemoveBlock(size, size);
@@ -199,11 +201,12 @@ void PackedAllocator::FreeLocked(void* p)
 
 void* PackedAllocator::Realloc(void* p, uint32_t size)
 {
-    platform::ScopedLock hold(lock);
     if (p == nullptr)
     {
         return Malloc(size);
     }
+    // The block is the caller's until it is freed: deciding, allocating and copying need no
+    // lock beyond Malloc's and Free's own.
     const uint32_t current = PackedBlockHeader::Of(p)->size;
     const uint32_t rounded = size > 0xFFFFFFF0u ? 0xFFFFFFFFu : RoundUp16(size);
     if (rounded <= current && (rounded <= 32 || rounded >= current / 2))
@@ -218,7 +221,7 @@ void* PackedAllocator::Realloc(void* p, uint32_t size)
         return current >= rounded ? p : nullptr;
     }
     std::memcpy(moved, p, std::min(current, rounded));
-    FreeLocked(p);
+    Free(p);
     return moved;
 }
 

@@ -47,7 +47,7 @@ private:
     }
     PackedAllocatorPage* PageFor(uint32_t need, uint32_t size);
     void RefileAfterCarve(PackedAllocatorPage* page);
-    void FreeLocked(void* p);
+    void FreeLocked(PackedAllocatorPage* page, void* p);
     void ReleasePage(PackedAllocatorPage* page, bool filedFull);
     void DumpPage(PackedAllocatorPage* page, uint32_t flags, DebuggerStream& stream);
 

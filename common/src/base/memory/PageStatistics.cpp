@@ -1,6 +1,7 @@
 #include "common/src/base/memory/PageStatistics.h"
 
 #include "common/src/base/memory/PageManager.h"
+#include "common/src/base/memory/PoolAllocator.h"
 
 namespace vek
 {
@@ -12,6 +13,8 @@ PageStatistics GetPageStatistics()
     {
         return PageStatistics{0, 0, 0};
     }
+    // Pages held only by blocks waiting in threads' caches are not in use.
+    PoolAllocator::ReclaimEveryCache();
     return PageStatistics{pages->ReservedBytes(), pages->PagesInUse(), pages->SpareBytes()};
 }
 

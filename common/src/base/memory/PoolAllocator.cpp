@@ -5,6 +5,7 @@
 #include "common/src/base/ErrorManager.h"
 #include "common/src/base/memory/MemoryCategory.h"
 #include "common/src/base/memory/PageManager.h"
+#include "common/src/base/memory/Poison.h"
 #include "platform/ScopedLock.h"
 
 #include <algorithm>
@@ -20,6 +21,32 @@ uint32_t noPageWarningOff;
 uint32_t invalidOwnerWarningOff;
 
 const unsigned int MaxDumpedRuns = 256;
+
+// A thread keeps up to this many bytes of free blocks per class, at least MinCached blocks and
+// at most MaxCached: enough that a thread cycling through a thousand small blocks rarely needs
+// the lock, little enough that a thread holds 400 KB at most.
+const uint32_t CachedBytes = 32768;
+const uint32_t MinCached = 16;
+const uint32_t MaxCached = 256;
+
+// Per class, worked out once: the frees that check it should not divide.
+struct CacheLimits
+{
+    constexpr CacheLimits() : limit()
+    {
+        for (unsigned int i = 0; i < PoolAllocator::ClassCount; ++i)
+        {
+            const uint32_t blocks = CachedBytes / (16 * (i + 1));
+            limit[i] = blocks < MinCached ? MinCached : blocks > MaxCached ? MaxCached : blocks;
+        }
+    }
+    uint32_t limit[PoolAllocator::ClassCount];
+};
+constexpr CacheLimits cacheLimits;
+
+std::atomic<uint64_t> lastSerial{0};
+// Every pool, for ReclaimEveryCache (under PoolThreadCache::LockAll).
+PoolAllocator* firstPool;
 } // namespace
 
 void PoolAllocator::PageList::Append(PoolAllocatorPage* page)
@@ -52,7 +79,9 @@ unsigned int PoolAllocator::ClassOf(uint32_t size)
 
 PoolAllocator::PoolAllocator(PageManager* pageManager)
     : classes(), totals(), categoryId(-1),
-      pages(pageManager != nullptr ? pageManager : PageManager::Get())
+      pages(pageManager != nullptr ? pageManager : PageManager::Get()),
+      serial(lastSerial.fetch_add(1, std::memory_order_relaxed) + 1), caches(nullptr),
+      previousPool(nullptr), nextPool(nullptr)
 {
     lock.Initialize();
     for (unsigned int i = 0; i < ClassCount; ++i)
@@ -61,29 +90,63 @@ PoolAllocator::PoolAllocator(PageManager* pageManager)
     }
     pages->RegisterAllocator(this);
     categoryId = RegisterAllocatorCategory("PoolAllocator-");
+    PoolThreadCache::LockAll();
+    nextPool = firstPool;
+    if (firstPool != nullptr)
+    {
+        firstPool->previousPool = this;
+    }
+    firstPool = this;
+    PoolThreadCache::UnlockAll();
 }
 
 PoolAllocator::~PoolAllocator()
 {
     DumpStatistics(2, nullptr, nullptr, nullptr, nullptr);
     FreeAll();
+    // The threads free their caches themselves, when they next look for one or when they end.
+    PoolThreadCache::LockAll();
+    {
+        platform::ScopedLock hold(lock);
+        for (PoolThreadCache* cache = caches; cache != nullptr; cache = cache->nextInPool)
+        {
+            cache->pool.store(nullptr, std::memory_order_release);
+        }
+        caches = nullptr;
+    }
+    (previousPool != nullptr ? previousPool->nextPool : firstPool) = nextPool;
+    if (nextPool != nullptr)
+    {
+        nextPool->previousPool = previousPool;
+    }
+    PoolThreadCache::UnlockAll();
     pages->UnregisterAllocator(this);
     lock.Destroy();
 }
 
-PoolAllocatorPage* PoolAllocator::PageFor(unsigned int index)
+PoolAllocatorPage* PoolAllocator::PageOfClass(unsigned int index)
 {
     SizeClass& sizeClass = classes[index];
     if (sizeClass.partial.head != nullptr)
     {
         return sizeClass.partial.head;
     }
-    if (void* memory = pages->AllocatePages(this, 1))
+    void* memory = pages->AllocatePages(this, 1);
+    if (memory == nullptr)
     {
-        PoolAllocatorPage* page = PoolAllocatorPage::SetUp(memory, sizeClass.slotSize);
-        sizeClass.partial.Append(page);
-        sizeClass.stats.AddPages(1);
-        totals.AddPages(1);
+        return nullptr;
+    }
+    PoolAllocatorPage* page = PoolAllocatorPage::SetUp(memory, sizeClass.slotSize);
+    sizeClass.partial.Append(page);
+    sizeClass.stats.AddPages(1);
+    totals.AddPages(1);
+    return page;
+}
+
+PoolAllocatorPage* PoolAllocator::PageFor(unsigned int index)
+{
+    if (PoolAllocatorPage* page = PageOfClass(index))
+    {
         return page;
     }
     // No page to be had: a slot of a bigger class serves the request.
@@ -97,25 +160,12 @@ PoolAllocatorPage* PoolAllocator::PageFor(unsigned int index)
     return nullptr;
 }
 
-void* PoolAllocator::Malloc(uint32_t size)
+void* PoolAllocator::TakeBlock(PoolAllocatorPage* page)
 {
-    platform::ScopedLock hold(lock);
-    PoolAllocatorPage* page = size <= MaxSize ? PageFor(ClassOf(size)) : nullptr;
-    if (page == nullptr)
-    {
-        ErrorManager::ReportWarning(GetMemoryCategory(), &noPageWarningOff,
-                                    "common\\src\\base\\memory\\poolallocator", __LINE__,
-                                    "PoolAllocator::Malloc(): Unable to find a suitable page for "
-                                    "allocation! Size: %u. Returning NULL.",
-                                    size);
-        return nullptr;
-    }
-    SizeClass& sizeClass = ClassOfPage(page);
     void* block = page->TakeSlot();
-    sizeClass.stats.AddBlock(page->slotSize, page->slotSize);
-    totals.AddBlock(page->slotSize, page->slotSize);
     if (page->freeHead == nullptr)
     {
+        SizeClass& sizeClass = ClassOfPage(page);
         sizeClass.partial.Unlink(page);
         sizeClass.full.Append(page);
         sizeClass.stats.AddPagesFull(1);
@@ -124,22 +174,10 @@ void* PoolAllocator::Malloc(uint32_t size)
     return block;
 }
 
-void PoolAllocator::Free(void* p)
-{
-    if (p == nullptr)
-    {
-        return;
-    }
-    platform::ScopedLock hold(lock);
-    FreeLocked(p);
-}
-
-void PoolAllocator::FreeLocked(void* p)
+void PoolAllocator::PutBlock(void* p)
 {
     PoolAllocatorPage* page = PoolAllocatorPage::Of(p);
     SizeClass& sizeClass = ClassOfPage(page);
-    sizeClass.stats.RemoveBlock(page->slotSize, page->slotSize);
-    totals.RemoveBlock(page->slotSize, page->slotSize);
     const bool wasFull = page->freeHead == nullptr;
     page->ReturnSlot(p);
     if (wasFull)
@@ -156,6 +194,331 @@ void PoolAllocator::FreeLocked(void* p)
         totals.RemovePages(1);
         pages->FreePages(this, page, 1);
     }
+}
+
+void* PoolAllocator::Malloc(uint32_t size)
+{
+    platform::ScopedLock hold(lock);
+    // The peaks below count what the threads' caches handed out as well.
+    SettleLocked();
+    PoolAllocatorPage* page = size <= MaxSize ? PageFor(ClassOf(size)) : nullptr;
+    if (page == nullptr)
+    {
+        ErrorManager::ReportWarning(GetMemoryCategory(), &noPageWarningOff,
+                                    "common\\src\\base\\memory\\poolallocator", __LINE__,
+                                    "PoolAllocator::Malloc(): Unable to find a suitable page for "
+                                    "allocation! Size: %u. Returning NULL.",
+                                    size);
+        return nullptr;
+    }
+    ClassOfPage(page).stats.AddBlock(page->slotSize, page->slotSize);
+    totals.AddBlock(page->slotSize, page->slotSize);
+    return TakeBlock(page);
+}
+
+void PoolAllocator::Free(void* p)
+{
+    if (p == nullptr)
+    {
+        return;
+    }
+    platform::ScopedLock hold(lock);
+    FreeLocked(p);
+}
+
+void PoolAllocator::FreeLocked(void* p)
+{
+    const uint32_t slotSize = PoolAllocatorPage::Of(p)->slotSize;
+    ClassOfPage(PoolAllocatorPage::Of(p)).stats.RemoveBlock(slotSize, slotSize);
+    totals.RemoveBlock(slotSize, slotSize);
+    PutBlock(p);
+}
+
+void* PoolAllocator::MallocCached(uint32_t size)
+{
+    const unsigned int index = ClassOf(size);
+    if (PoolThreadCache* cache = PoolThreadCache::Last(serial))
+    {
+        cache->Lock();
+        void* block = cache->Pop(index);
+        cache->Unlock();
+        if (block != nullptr)
+        {
+            UnpoisonMemory(block, classes[index].slotSize);
+            cache->CountHandedOut(index, 1);
+            return block;
+        }
+    }
+    return Refill(index, size);
+}
+
+void* PoolAllocator::Refill(unsigned int index, uint32_t size)
+{
+    PoolThreadCache* cache = PoolThreadCache::Find(serial);
+    if (cache == nullptr && (cache = AdoptCache()) == nullptr)
+    {
+        return Malloc(size);
+    }
+    // It may hold blocks of this class after all: the thread used another pool's cache last.
+    cache->Lock();
+    void* cached = cache->Pop(index);
+    cache->Unlock();
+    if (cached != nullptr)
+    {
+        UnpoisonMemory(cached, classes[index].slotSize);
+        cache->CountHandedOut(index, 1);
+        return cached;
+    }
+    // One block for the caller and up to half the cache's room, from the class's partly used
+    // pages and at most one new page: a thread that needs a few blocks of a class takes no more
+    // than a page of fresh memory for them.
+    const uint32_t wanted = cacheLimits.limit[index] / 2 + 1;
+    void* block;
+    PoolCachedBlock* first = nullptr;
+    PoolCachedBlock* last = nullptr;
+    uint32_t count = 0;
+    {
+        platform::ScopedLock hold(lock);
+        PoolAllocatorPage* page = PageOfClass(index);
+        bool tookNewPage = page != nullptr && page->used == 0;
+        block = page != nullptr ? TakeBlock(page) : nullptr;
+        while (block != nullptr && count + 1 < wanted)
+        {
+            page = classes[index].partial.head;
+            if (page == nullptr && (tookNewPage || (page = PageOfClass(index)) == nullptr))
+            {
+                break;
+            }
+            tookNewPage = tookNewPage || page->used == 0;
+            PoolCachedBlock* taken = static_cast<PoolCachedBlock*>(TakeBlock(page));
+            taken->next = first;
+            first = taken;
+            last = last != nullptr ? last : taken;
+            ++count;
+        }
+    }
+    if (block == nullptr)
+    {
+        // No page of this class to be had: the plain way finds a bigger class or warns.
+        return Malloc(size);
+    }
+    const uint32_t slotSize = classes[index].slotSize;
+    for (PoolCachedBlock* taken = first; taken != nullptr; taken = taken->next)
+    {
+        PoisonFreeMemory(reinterpret_cast<char*>(taken) + sizeof(PoolCachedBlock),
+                         slotSize - sizeof(PoolCachedBlock));
+    }
+    if (first != nullptr)
+    {
+        cache->Lock();
+        cache->Attach(index, first, last, count);
+        cache->Unlock();
+    }
+    cache->CountHandedOut(index, 1);
+    return block;
+}
+
+void PoolAllocator::FreeCached(void* p)
+{
+    PoolThreadCache* cache = PoolThreadCache::Last(serial);
+    if (cache == nullptr || cache->Rising())
+    {
+        FreeTurning(p);
+        return;
+    }
+    FreePushed(cache, p);
+}
+
+void PoolAllocator::FreePushed(PoolThreadCache* cache, void* p)
+{
+    const uint32_t slotSize = PoolAllocatorPage::Of(p)->slotSize;
+    const unsigned int index = slotSize / 16 - 1;
+    PoisonFreeMemory(static_cast<char*>(p) + sizeof(PoolCachedBlock),
+                     slotSize - sizeof(PoolCachedBlock));
+    cache->Lock();
+    const uint32_t count = cache->Push(index, p);
+    cache->Unlock();
+    cache->CountHandedOut(index, -1);
+    const uint32_t limit = cacheLimits.limit[index];
+    if (count > limit)
+    {
+        Drain(cache, index, count - limit / 2);
+    }
+}
+
+void PoolAllocator::FreeTurning(void* p)
+{
+    PoolThreadCache* cache = PoolThreadCache::Find(serial);
+    if (cache == nullptr && (cache = AdoptCache()) == nullptr)
+    {
+        Free(p);
+        return;
+    }
+    if (cache->Rising())
+    {
+        // This thread's use turns from rising to falling: the moment for the peaks. While other
+        // threads hold the lock this thread does not wait for it, and tries again at its next
+        // free: its counts are taken in then, or by whoever holds the lock.
+        if (!lock.TryEnter())
+        {
+            FreePushed(cache, p);
+            return;
+        }
+        cache->TakeTurn();
+        SettleLocked();
+        lock.Leave();
+    }
+    FreeCached(p);
+}
+
+void* PoolAllocator::ReallocCached(void* p, uint32_t size)
+{
+    const uint32_t slotSize = PoolAllocatorPage::Of(p)->slotSize;
+    const uint32_t need = size > MaxSize ? MaxSize + 1 : (size + 15) & ~15u;
+    if (need <= slotSize && (slotSize == 16 || need >= slotSize / 2))
+    {
+        return p;
+    }
+    void* moved = MallocCached(size);
+    if (moved == nullptr)
+    {
+        return need <= slotSize ? p : nullptr;
+    }
+    std::memcpy(moved, p, std::min(slotSize, size));
+    FreeCached(p);
+    return moved;
+}
+
+PoolThreadCache* PoolAllocator::AdoptCache()
+{
+    PoolThreadCache* cache = PoolThreadCache::Create(this, serial);
+    if (cache != nullptr)
+    {
+        platform::ScopedLock hold(lock);
+        cache->nextInPool = caches;
+        if (caches != nullptr)
+        {
+            caches->previousInPool = cache;
+        }
+        caches = cache;
+    }
+    return cache;
+}
+
+void PoolAllocator::Drain(PoolThreadCache* cache, unsigned int index, uint32_t count)
+{
+    cache->Lock();
+    PoolCachedBlock* chain = cache->Detach(index, count);
+    cache->Unlock();
+    platform::ScopedLock hold(lock);
+    PutChainLocked(chain);
+}
+
+void PoolAllocator::PutChainLocked(PoolCachedBlock* chain)
+{
+    while (chain != nullptr)
+    {
+        PoolCachedBlock* next = chain->next;
+        // The page writes its run header over the cached block's poisoned rest.
+        UnpoisonMemory(chain, sizeof(PoolFreeRun));
+        PutBlock(chain);
+        chain = next;
+    }
+}
+
+void PoolAllocator::ReclaimLocked()
+{
+    for (PoolThreadCache* cache = caches; cache != nullptr; cache = cache->nextInPool)
+    {
+        cache->LockFromOther();
+        for (unsigned int index = 0; index < ClassCount; ++index)
+        {
+            PutChainLocked(cache->Detach(index, ~0u));
+        }
+        cache->UnlockFromOther();
+    }
+    SettleLocked();
+}
+
+void PoolAllocator::SettleLocked()
+{
+    if (caches == nullptr)
+    {
+        return;
+    }
+    int32_t changes[ClassCount] = {};
+    bool changed = false;
+    for (PoolThreadCache* cache = caches; cache != nullptr; cache = cache->nextInPool)
+    {
+        for (unsigned int index = 0; index < ClassCount; ++index)
+        {
+            const uint32_t handedOut = cache->HandedOut(index);
+            if (handedOut != cache->settled[index])
+            {
+                changes[index] += static_cast<int32_t>(handedOut - cache->settled[index]);
+                cache->settled[index] = handedOut;
+                changed = true;
+            }
+        }
+    }
+    if (!changed)
+    {
+        // Nothing moved since the last time, when the peaks were raised to these counts.
+        return;
+    }
+    for (unsigned int index = 0; index < ClassCount; ++index)
+    {
+        if (changes[index] != 0)
+        {
+            classes[index].stats.ShiftBlocks(changes[index], classes[index].slotSize);
+            totals.ShiftBlocks(changes[index], classes[index].slotSize);
+            classes[index].stats.RaiseBlockPeaks();
+        }
+    }
+    totals.RaiseBlockPeaks();
+}
+
+void PoolAllocator::Retire(PoolThreadCache* cache)
+{
+    platform::ScopedLock hold(lock);
+    cache->LockFromOther();
+    for (unsigned int index = 0; index < ClassCount; ++index)
+    {
+        PutChainLocked(cache->Detach(index, ~0u));
+    }
+    cache->UnlockFromOther();
+    SettleLocked();
+    (cache->previousInPool != nullptr ? cache->previousInPool->nextInPool : caches) =
+        cache->nextInPool;
+    if (cache->nextInPool != nullptr)
+    {
+        cache->nextInPool->previousInPool = cache->previousInPool;
+    }
+}
+
+void PoolAllocator::ReclaimEveryCache()
+{
+    PoolThreadCache::LockAll();
+    for (PoolAllocator* pool = firstPool; pool != nullptr; pool = pool->nextPool)
+    {
+        platform::ScopedLock hold(pool->lock);
+        pool->ReclaimLocked();
+    }
+    PoolThreadCache::UnlockAll();
+}
+
+AllocatorStatistics PoolAllocator::ClassStatistics(unsigned int index)
+{
+    platform::ScopedLock hold(lock);
+    ReclaimLocked();
+    return classes[index].stats;
+}
+
+AllocatorStatistics PoolAllocator::TotalStatistics()
+{
+    platform::ScopedLock hold(lock);
+    ReclaimLocked();
+    return totals;
 }
 
 void* PoolAllocator::Realloc(void* p, uint32_t size)
@@ -214,6 +577,9 @@ void PoolAllocator::ReleasePages(PageList& list)
 void PoolAllocator::FreeAll()
 {
     platform::ScopedLock hold(lock);
+    // The cached blocks' pages go back below; their counts are taken in and cleared with the
+    // rest.
+    ReclaimLocked();
     for (SizeClass& sizeClass : classes)
     {
         sizeClass.stats.ClearCurrent();
@@ -227,6 +593,7 @@ void PoolAllocator::DumpStatistics(uint32_t flags, const uint32_t*, const uint32
                                    DebuggerStream* stream, const char* title)
 {
     platform::ScopedLock hold(lock);
+    ReclaimLocked();
     DebuggerStream* out = OpenDump(stream, title);
     if (out == nullptr)
     {
