@@ -47,14 +47,28 @@ std::string Takes(ParameterType type, const std::vector<std::string>& choices)
     return "an array of " + n + " rows, each an array of " + n + " numbers";
 }
 
-bool IsNumber(const SettingValue& value)
+// A number, or one of the texts JSON writes for the reals it has no number for; false for any
+// other value.
+bool AsReal(const SettingValue& value, double* real)
 {
-    return value.kind == Kind::Integer || value.kind == Kind::Float;
-}
-
-double AsDouble(const SettingValue& value)
-{
-    return value.kind == Kind::Integer ? static_cast<double>(value.integer) : value.real;
+    switch (value.kind)
+    {
+    case Kind::Integer:
+        *real = static_cast<double>(value.integer);
+        return true;
+    case Kind::Float:
+        *real = value.real;
+        return true;
+    case Kind::Text:
+        if (value.text == "nan" || value.text == "inf" || value.text == "-inf")
+        {
+            *real = value.text == "nan" ? std::nan("") : value.text == "inf" ? HUGE_VAL : -HUGE_VAL;
+            return true;
+        }
+        return false;
+    default:
+        return false;
+    }
 }
 
 bool FitsFloat(double value)
@@ -198,25 +212,19 @@ std::string SettingsEdit::Check(const Setting& setting, const SettingValue& valu
         *accepted = SettingValue::Integer(value.integer);
         return std::string();
     case ParameterType::Float:
-        if (!IsNumber(value) &&
-            !(value.kind == Kind::Text &&
-              (value.text == "nan" || value.text == "inf" || value.text == "-inf")))
+    {
+        double real = 0;
+        if (!AsReal(value, &real))
         {
             return wrongType;
         }
-        if (value.kind == Kind::Text)
-        {
-            *accepted = SettingValue::Float(value.text == "nan"   ? std::nan("")
-                                            : value.text == "inf" ? HUGE_VAL
-                                                                  : -HUGE_VAL);
-            return std::string();
-        }
-        if (!FitsFloat(AsDouble(value)))
+        if (!FitsFloat(real))
         {
             return found + ", larger than the numbers it takes, up to 3.40282347e+38.";
         }
-        *accepted = SettingValue::Float(static_cast<float>(AsDouble(value)));
+        *accepted = SettingValue::Float(static_cast<float>(real));
         return std::string();
+    }
     case ParameterType::Bool:
         if (value.kind != Kind::Bool)
         {
@@ -298,16 +306,17 @@ std::string SettingsEdit::Check(const Setting& setting, const SettingValue& valu
         std::vector<SettingValue> row;
         for (const SettingValue& number : numbers)
         {
-            if (!IsNumber(number))
+            double real = 0;
+            if (!AsReal(number, &real))
             {
                 return wrongType;
             }
-            if (!FitsFloat(AsDouble(number)))
+            if (!FitsFloat(real))
             {
                 return found + ", which holds " + number.Described() +
                        ", larger than the numbers it takes, up to 3.40282347e+38.";
             }
-            row.push_back(SettingValue::Float(static_cast<float>(AsDouble(number))));
+            row.push_back(SettingValue::Float(static_cast<float>(real)));
         }
         if (components != 0)
         {
@@ -330,6 +339,9 @@ std::vector<std::string> SettingsEdit::Apply()
 std::vector<std::string> SettingsEdit::ApplyAccepted()
 {
     std::vector<std::string> lines;
+    std::stable_sort(changes.begin(), changes.end(),
+                     [](const Change& a, const Change& b)
+                     { return a.setting->order < b.setting->order; });
     for (const Change& change : changes)
     {
         const std::string before = model.ValueText(*change.setting);

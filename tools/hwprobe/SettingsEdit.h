@@ -26,7 +26,7 @@ public:
     std::vector<std::string> Refusals() const;
 
     // Applies every change through the parameters' own setters, unless any was refused (then
-    // nothing), and returns them in the order proposed as "path: old -> new".
+    // nothing), and returns them in list order as "path: old -> new".
     std::vector<std::string> Apply();
     // Applies the changes that were not refused, whatever else was: the values saved earlier
     // that still hold.

@@ -149,6 +149,7 @@ void SettingsModel::Build(ParameterList* list, SettingsSection& section)
         setting.key = Unique(parameter->GetName(), taken);
         setting.path = Join(section.path, setting.key);
         setting.parameter = parameter;
+        setting.order = settings++;
         section.settings.push_back(std::move(setting));
     }
 }

@@ -15,6 +15,8 @@ struct Setting
     std::string key;
     std::string path;
     Parameter* parameter = nullptr;
+    // Its place among all settings in list order, nested lists walked where they stand.
+    unsigned order = 0;
 };
 
 // One list: its key within the list that holds it (empty for the top), its settings and its
@@ -80,7 +82,8 @@ public:
     static std::string Listed(const std::vector<std::string>& names);
 
 private:
-    static void Build(ParameterList* list, SettingsSection& section);
+    void Build(ParameterList* list, SettingsSection& section);
 
     SettingsSection root;
+    unsigned settings = 0;
 };
