@@ -36,6 +36,12 @@ SettingValue ValueOf(const Json& json)
         return SettingValue::Text(json.get<std::string>());
     case Json::value_t::array:
     {
+        // No setting takes more than a 4x4 matrix's rows: a longer array is only described.
+        if (json.size() > SettingValue::MaxItems)
+        {
+            return SettingValue::Other("an array of more than " +
+                                       std::to_string(SettingValue::MaxItems) + " values");
+        }
         std::vector<SettingValue> items;
         for (const Json& item : json)
         {
@@ -103,26 +109,46 @@ void JsonSettingsReader::Read(const std::string& text, const SettingsModel& mode
                               SettingsEdit& edit)
 {
     // The parser keeps the last of two members of one name; a file that repeats a name is
-    // refused, so that no edit is lost unseen.
-    std::vector<std::set<std::string>> names;
+    // refused, so that no edit is lost unseen. An array keeps one element more than any
+    // setting takes, so that a huge one costs no memory (and is refused all the same).
+    struct Open
+    {
+        std::set<std::string> names; // of an object
+        size_t elements = 0;         // of an array
+        bool array = false;
+    };
+    std::vector<Open> open;
     std::string repeated;
     const Json::parser_callback_t callback =
-        [&names, &repeated](int, Json::parse_event_t event, Json& parsed)
+        [&open, &repeated](int, Json::parse_event_t event, Json& parsed)
     {
-        if (event == Json::parse_event_t::object_start)
+        switch (event)
         {
-            names.emplace_back();
+        case Json::parse_event_t::object_start:
+        case Json::parse_event_t::array_start:
+            open.emplace_back();
+            open.back().array = event == Json::parse_event_t::array_start;
+            return true;
+        case Json::parse_event_t::key:
+            if (!open.empty() && !open.back().names.insert(parsed.get<std::string>()).second &&
+                repeated.empty())
+            {
+                repeated = parsed.get<std::string>();
+            }
+            return true;
+        case Json::parse_event_t::object_end:
+        case Json::parse_event_t::array_end:
+            if (!open.empty())
+            {
+                open.pop_back();
+            }
+            break;
+        case Json::parse_event_t::value:
+            break;
         }
-        else if (event == Json::parse_event_t::object_end && !names.empty())
-        {
-            names.pop_back();
-        }
-        else if (event == Json::parse_event_t::key && !names.empty() &&
-                 !names.back().insert(parsed.get<std::string>()).second && repeated.empty())
-        {
-            repeated = parsed.get<std::string>();
-        }
-        return true;
+        // A value is complete: an element of the array that holds it, if one does.
+        return open.empty() || !open.back().array ||
+               ++open.back().elements <= SettingValue::MaxItems + 1;
     };
     Json document;
     try

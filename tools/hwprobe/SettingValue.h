@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -18,6 +19,10 @@ struct SettingValue
         Array,
         Other // what a file holds that no setting takes (a table, a date): `text` describes it
     };
+
+    // The most items an array value keeps: no setting takes more (a vector takes 4 numbers, a
+    // matrix 4 rows); a longer array is read as Other, described by its length.
+    static constexpr size_t MaxItems = 16;
 
     Kind kind = Kind::Text;
     bool flag = false;

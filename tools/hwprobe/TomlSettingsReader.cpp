@@ -30,6 +30,13 @@ SettingValue ValueOf(const toml::node& node)
         return At(SettingValue::Text(std::string(node.as_string()->get())), node.source());
     case toml::node_type::array:
     {
+        // No setting takes more than a 4x4 matrix's rows: a longer array is only described.
+        if (node.as_array()->size() > SettingValue::MaxItems)
+        {
+            return At(SettingValue::Other("an array of " + std::to_string(node.as_array()->size()) +
+                                          " values"),
+                      node.source());
+        }
         std::vector<SettingValue> items;
         for (const toml::node& item : *node.as_array())
         {
