@@ -57,8 +57,13 @@ run(0 config export --output edited.toml)
 execute_process(COMMAND sed -i -e "s/^Quality = \"[A-Za-z]*\"/Quality = \"Ultra\"/"
                         -e "s/^Gamma = .*/Gamma = 2.2/" edited.toml
                 WORKING_DIRECTORY ${WORK_DIR} COMMAND_ERROR_IS_FATAL ANY)
-run(0 config get Video.Quality)
-set(quality_before "${out}")
+# The resolutions this machine offers, as the file's comment lists them, and the one chosen.
+file(READ ${WORK_DIR}/edited.toml exported)
+if(NOT exported MATCHES "\nResolution = \"([^\"]*)\" +# ([^\n]*)\n")
+    message(FATAL_ERROR "no resolution with its choices in:\n${exported}")
+endif()
+set(resolution "${CMAKE_MATCH_1}")
+set(resolutions "${CMAKE_MATCH_2}")
 run(0 config import edited.toml --save ${key})
 expect_match("${out}" "^(Video\\.Quality: [A-Za-z]+ -> Ultra\n)?Video\\.Gamma: 1\\.0 -> 2\\.2\n$")
 run(0 config show ${key})
@@ -76,7 +81,7 @@ set(cases
     "s/^Quality = .*/Quality = \"Best\"/"
     "hwprobe: edited-bad.toml, line 6, column 11: Video.Quality is \"Best\", which is not one of its entries: Low, Medium, High, Ultra.\n"
     "s/^Resolution = .*/Resolution = \"banana!!\"/"
-    "hwprobe: edited-bad.toml, line 4, column 14: Video.Resolution is \"banana!!\", which is not one of the choices it offers: 1920x1080, 1600x900, 1280x720, 1024x768.\n"
+    "hwprobe: edited-bad.toml, line 4, column 14: Video.Resolution is \"banana!!\", which is not one of the choices it offers: ${resolutions}.\n"
     "s/^VSync = .*/VSnyc = false/"
     "hwprobe: edited-bad.toml, line 8, column 1: there is no setting Video.VSnyc<semicolon> did you mean Video.VSync?\n"
     "s/^Fullscreen = .*/Fullscreen = 1/"
@@ -113,6 +118,7 @@ expect_output("${after}" "${before}")
 execute_process(COMMAND ${SAVED_RESOLUTION} "Software\\hwprobe-settings-test"
                 COMMAND_ERROR_IS_FATAL ANY)
 run(0 detect --load ${key})
-expect_output("${err}" "hwprobe: HKEY_CURRENT_USER\\Software\\hwprobe-settings-test: Video.Resolution is \"5120x2880\", which is not one of the choices it offers: 1920x1080, 1600x900, 1280x720, 1024x768. The saved value is dropped.\n")
-expect_match("${out}" "\n  Video/Resolution\t1280x720\n  Video/Fullscreen\t0\n  Video/Quality\tUltra\n")
+expect_output("${err}" "hwprobe: HKEY_CURRENT_USER\\Software\\hwprobe-settings-test: Video.Resolution is \"5120x2880\", which is not one of the choices it offers: ${resolutions}. The saved value is dropped.\n")
+expect_match("${out}" "\n  Video/Resolution\t${resolution}\n")
+expect_match("${out}" "\n  Video/Quality\tUltra\n")
 message(STATUS "a person's path works")

@@ -93,6 +93,14 @@ int HexDigit(char c)
     return -1;
 }
 
+// The first numbers of `floats` as a vector or a smaller matrix.
+template <class T> T Filled(const Matrix44f& floats)
+{
+    T value;
+    std::memcpy(value.values, floats.values, sizeof value.values);
+    return value;
+}
+
 // Equal values in the setting's own words; reals compared as the floats they are stored as.
 bool Same(const SettingValue& a, const SettingValue& b)
 {
@@ -414,19 +422,19 @@ void SettingsEdit::Store(const Setting& setting, const SettingValue& value,
     switch (type)
     {
     case ParameterType::Vector2:
-        parameter->SetVector2(*reinterpret_cast<Vector2f*>(&floats));
+        parameter->SetVector2(Filled<Vector2f>(floats));
         break;
     case ParameterType::Vector3:
-        parameter->SetVector3(*reinterpret_cast<Vector3f*>(&floats));
+        parameter->SetVector3(Filled<Vector3f>(floats));
         break;
     case ParameterType::Vector4:
-        parameter->SetVector4(*reinterpret_cast<Vector4f*>(&floats));
+        parameter->SetVector4(Filled<Vector4f>(floats));
         break;
     case ParameterType::Matrix22:
-        parameter->SetMatrix22(*reinterpret_cast<Matrix22f*>(&floats));
+        parameter->SetMatrix22(Filled<Matrix22f>(floats));
         break;
     case ParameterType::Matrix33:
-        parameter->SetMatrix33(*reinterpret_cast<Matrix33f*>(&floats));
+        parameter->SetMatrix33(Filled<Matrix33f>(floats));
         break;
     case ParameterType::Matrix44:
         parameter->SetMatrix44(floats);

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <set>
 
 namespace
@@ -73,29 +74,29 @@ namespace
 {
 
 // The floats of a vector or matrix parameter, in storage order.
+template <class T> std::vector<float> Got(Parameter* parameter, void (Parameter::*get)(T*))
+{
+    T value{};
+    (parameter->*get)(&value);
+    return std::vector<float>(std::begin(value.values), std::end(value.values));
+}
+
 std::vector<float> Floats(Parameter* parameter)
 {
-    Matrix44f values{};
     switch (parameter->GetType())
     {
     case ParameterType::Vector2:
-        parameter->GetVector2(reinterpret_cast<Vector2f*>(&values));
-        return std::vector<float>(values.values, values.values + 2);
+        return Got(parameter, &Parameter::GetVector2);
     case ParameterType::Vector3:
-        parameter->GetVector3(reinterpret_cast<Vector3f*>(&values));
-        return std::vector<float>(values.values, values.values + 3);
+        return Got(parameter, &Parameter::GetVector3);
     case ParameterType::Vector4:
-        parameter->GetVector4(reinterpret_cast<Vector4f*>(&values));
-        return std::vector<float>(values.values, values.values + 4);
+        return Got(parameter, &Parameter::GetVector4);
     case ParameterType::Matrix22:
-        parameter->GetMatrix22(reinterpret_cast<Matrix22f*>(&values));
-        return std::vector<float>(values.values, values.values + 4);
+        return Got(parameter, &Parameter::GetMatrix22);
     case ParameterType::Matrix33:
-        parameter->GetMatrix33(reinterpret_cast<Matrix33f*>(&values));
-        return std::vector<float>(values.values, values.values + 9);
+        return Got(parameter, &Parameter::GetMatrix33);
     case ParameterType::Matrix44:
-        parameter->GetMatrix44(&values);
-        return std::vector<float>(values.values, values.values + 16);
+        return Got(parameter, &Parameter::GetMatrix44);
     default:
         return std::vector<float>();
     }
