@@ -63,7 +63,7 @@ endfunction()
 # cross build sees them without seeing the rest of the host's /usr/include.
 set(HWPROBE_THIRDPARTY_INCLUDE ${CMAKE_BINARY_DIR}/thirdparty-include)
 file(MAKE_DIRECTORY ${HWPROBE_THIRDPARTY_INCLUDE})
-foreach(dir CLI nlohmann vulkan vk_video)
+foreach(dir CLI nlohmann toml++ vulkan vk_video)
     if(EXISTS /usr/include/${dir} AND NOT EXISTS ${HWPROBE_THIRDPARTY_INCLUDE}/${dir})
         file(CREATE_LINK /usr/include/${dir} ${HWPROBE_THIRDPARTY_INCLUDE}/${dir} SYMBOLIC)
     endif()

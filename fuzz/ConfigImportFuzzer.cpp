@@ -50,8 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
     }
 
-    const std::string exported = ConfigurationText(&configuration, "json");
+    const std::string exported = ConfigurationText(&configuration, "archive");
     FUZZ_CHECK(ImportConfigurationText(&configuration, exported).empty());
-    FUZZ_CHECK(ConfigurationText(&configuration, "json") == exported);
+    FUZZ_CHECK(ConfigurationText(&configuration, "archive") == exported);
     return 0;
 }

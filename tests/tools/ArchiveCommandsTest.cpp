@@ -64,7 +64,7 @@ protected:
 // nothing at all.
 TEST_F(ConfigurationFile, ImportingWhatWasExportedChangesNothing)
 {
-    const std::string text = ConfigurationText(&configuration, "json");
+    const std::string text = ConfigurationText(&configuration, "archive");
     const std::vector<std::string> before = Values(configuration);
     EXPECT_EQ(std::vector<std::string>(), ImportConfigurationText(&configuration, text));
     EXPECT_EQ(before, Values(configuration));
@@ -75,7 +75,7 @@ TEST_F(ConfigurationFile, ImportingWhatWasExportedChangesNothing)
 // Each change is the parameter's path and its record before and after.
 TEST_F(ConfigurationFile, ImportShowsEachParameterItChanged)
 {
-    std::string text = ConfigurationText(&configuration, "json");
+    std::string text = ConfigurationText(&configuration, "archive");
     text = Replaced(text, "\"Int\": {\"Value\": -5}", "\"Int\": {\"Value\": 7}");
     text = Replaced(text, "\"Int\": {\"Value\": 9}", "\"Int\": {\"Value\": 10}");
     text = Replaced(text, "[1, \"B\"]", "[1, \"C\"]");
@@ -165,7 +165,7 @@ TEST_F(ConfigurationFile, ReplacesTheChoicesOnlyOfTheDynamicListsTheFileHasAReco
 // again.
 TEST_F(ConfigurationFile, ComparesValuesNotTheirRecordsAcrossFormatVersions)
 {
-    const std::string current = ConfigurationText(&configuration, "json");
+    const std::string current = ConfigurationText(&configuration, "archive");
     std::string versionOne = current;
     for (size_t at = 0;
          (at = versionOne.find("\"ImplementationVersion\": 2")) != std::string::npos;)
@@ -192,7 +192,7 @@ TEST_F(ConfigurationFile, ComparesValuesNotTheirRecordsAcrossFormatVersions)
 
 TEST_F(ConfigurationFile, AMalformedFileChangesNothing)
 {
-    const std::string text = ConfigurationText(&configuration, "json");
+    const std::string text = ConfigurationText(&configuration, "archive");
     const std::vector<std::string> before = Values(configuration);
     EXPECT_THROW(ImportConfigurationText(&configuration, text.substr(0, text.size() - 4)),
                  ArchiveError);
@@ -207,7 +207,7 @@ TEST(ConfigurationFileNesting, ExportAndImportFinishTheTreeLeftByARefusedNesting
     ForEachNestingAttempt(
         [](const NestingAttempt&, Nest& n)
         {
-            const std::string text = ConfigurationText(&n.root, "json");
+            const std::string text = ConfigurationText(&n.root, "archive");
             n.a = 5;
             const std::vector<std::string> changes = ImportConfigurationText(&n.root, text);
             EXPECT_EQ(1, n.a);

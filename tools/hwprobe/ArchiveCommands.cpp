@@ -86,7 +86,7 @@ const struct Format
     const char* name;
     std::string (*write)(ParameterList* list);
 } formats[] = {
-    {"json", &AsJson},
+    {"archive", &AsJson},
 };
 
 void Fail(const std::string& message)
@@ -100,9 +100,11 @@ void TooLarge(const std::string& path)
          " MiB, more than any configuration file holds; give a file that config export wrote");
 }
 
+} // namespace
+
 // Reads at most MaxConfigurationSize bytes: a device or a pipe says nothing of its size before
 // it is read, and /dev/zero never ends.
-bool ReadFile(const std::string& path, std::string& text)
+bool ReadConfigurationFile(const std::string& path, std::string& text)
 {
     std::error_code error;
     if (std::filesystem::is_regular_file(path, error) &&
@@ -139,8 +141,6 @@ bool ReadFile(const std::string& path, std::string& text)
     }
     return true;
 }
-
-} // namespace
 
 std::vector<std::string> ConfigurationFormats()
 {
@@ -188,13 +188,8 @@ int ExportConfiguration(ParameterList* list, const std::string& format, const st
     return WriteOutput(output, ConfigurationText(list, format)) ? 0 : ExitFailure;
 }
 
-int ImportConfiguration(ParameterList* list, const std::string& path)
+int ImportConfiguration(ParameterList* list, const std::string& path, const std::string& text)
 {
-    std::string text;
-    if (!ReadFile(path, text))
-    {
-        return ExitFailure;
-    }
     std::vector<std::string> changes;
     try
     {

@@ -5,8 +5,8 @@
 
 class ParameterList;
 
-// hwprobe config export and import: the configuration a detection gathered, as a file a person
-// can read and edit.
+// hwprobe config export and import in the archive's own format: the parameter list's records,
+// for programs.
 
 // The formats `config export --format` offers.
 std::vector<std::string> ConfigurationFormats();
@@ -23,9 +23,14 @@ std::string ConfigurationText(ParameterList* list, const std::string& format);
 // throws ArchiveError; a malformed one changes nothing.
 std::vector<std::string> ImportConfigurationText(ParameterList* list, const std::string& text);
 
+// Reads the configuration file `path` into `text`; false after a message on standard error when
+// it cannot be read. A file larger than 16 MiB is refused unread (a configuration file holds a
+// few kilobytes), and so is a device or pipe that gives more.
+bool ReadConfigurationFile(const std::string& path, std::string& text);
+
 // The commands: each returns the exit status, 1 after a message on standard error when a file
-// cannot be read or written or the archive refuses it. Export writes to `output`, or to
-// standard output when it is empty; import prints the changes, and refuses unread a file
-// larger than 16 MiB (a configuration file holds a few kilobytes).
+// cannot be written or the archive refuses it. Export writes to `output`, or to standard output
+// when it is empty; import reads the archive text `text` of the file `path` and prints the
+// changes.
 int ExportConfiguration(ParameterList* list, const std::string& format, const std::string& output);
-int ImportConfiguration(ParameterList* list, const std::string& path);
+int ImportConfiguration(ParameterList* list, const std::string& path, const std::string& text);

@@ -6,6 +6,9 @@
 #include "tools/hwprobe/RegFile.h"
 #include "tools/hwprobe/RegistryListing.h"
 #include "tools/hwprobe/RegistryTree.h"
+#include "tools/hwprobe/SavedSettings.h"
+#include "tools/hwprobe/SettingsEdit.h"
+#include "tools/hwprobe/SettingsModel.h"
 #include "tools/hwprobe/ShownText.h"
 
 #include <cstdio>
@@ -135,6 +138,30 @@ int SaveConfig(const std::string& key, ParameterList* list)
     Detection::RegConfigWriter().WriteConfig(path.root, path.subKey.c_str(), list);
     const long saved = batch.Commit();
     return saved == ERROR_SUCCESS ? 0 : Failed("save to", path, saved);
+}
+
+int LoadConfig(const std::string& key, ParameterList* list)
+{
+    // The reader reports nothing: a key that cannot be read is said here.
+    const RegistryKeyPath path = Parsed(key);
+    HKEY opened = nullptr;
+    const long result =
+        platform::OpenRegistryKey(path.root, path.subKey.c_str(), KEY_READ, &opened);
+    if (result != ERROR_SUCCESS)
+    {
+        return Failed("load from", path, result);
+    }
+    platform::CloseRegistryKey(opened);
+    const SettingsModel model(list);
+    SettingsEdit edit(model, Shown(path.FullName()));
+    SavedSettings saved;
+    saved.Read(path.root, path.subKey, model, edit);
+    for (const std::string& refusal : edit.Refusals())
+    {
+        std::fprintf(stderr, "hwprobe: %s The saved value is dropped.\n", refusal.c_str());
+    }
+    edit.ApplyAccepted();
+    return 0;
 }
 
 int ShowConfig(const std::string& key)

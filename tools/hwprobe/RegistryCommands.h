@@ -11,6 +11,11 @@ class ParameterList;
 // Writes `list` below the key, as RegConfigWriter does.
 int SaveConfig(const std::string& key, ParameterList* list);
 
+// Reads the configuration saved below the key (as SaveConfig wrote it) over `list`: each saved
+// value that the list still allows is applied, each other one is dropped with a sentence on
+// standard error that says why.
+int LoadConfig(const std::string& key, ParameterList* list);
+
 // Prints the key and everything below it.
 int ShowConfig(const std::string& key);
 

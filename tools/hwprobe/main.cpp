@@ -14,6 +14,7 @@
 #include "tools/hwprobe/RegistryKeyPath.h"
 #include "tools/hwprobe/ResultsJson.h"
 #include "tools/hwprobe/ResultsReport.h"
+#include "tools/hwprobe/SettingsCommands.h"
 #include "tools/hwprobe/UsageError.h"
 
 #include <CLI/CLI.hpp>
@@ -124,7 +125,8 @@ bool CanWriteLog(const std::string& path)
     return true;
 }
 
-int Detect(const std::string& logPath, DetectFormat format, const std::string& saveKey)
+int Detect(const std::string& logPath, DetectFormat format, const std::string& saveKey,
+           const std::string& loadKey)
 {
     if (!logPath.empty() && !CanWriteLog(logPath))
     {
@@ -149,6 +151,10 @@ int Detect(const std::string& logPath, DetectFormat format, const std::string& s
         return ExitFailure;
     }
     ParameterList* configuration = application->GetParameterList();
+    if (!loadKey.empty() && LoadConfig(loadKey, configuration) != 0)
+    {
+        return ExitFailure;
+    }
     if (!saveKey.empty() && SaveConfig(saveKey, configuration) != 0)
     {
         return ExitFailure;
@@ -249,6 +255,12 @@ try
                      "After the interpreters have saved, write the gathered parameters to the "
                      "registry key KEY")
         ->check(registryKey);
+    std::string loadKey;
+    detect
+        ->add_option("--load", loadKey,
+                     "Apply the configuration saved at the registry key KEY over the detection's, "
+                     "each saved value that still holds")
+        ->check(registryKey);
 
     CLI::App* plugins = app.add_subcommand("plugins", "List the plug-ins found beside the program");
 
@@ -262,15 +274,15 @@ try
     // --format picks the exporter: reg reads the saved key KEY, the file formats run a
     // detection and write the configuration it gathers.
     CLI::App* exportConfig = config->add_subcommand(
-        "export", "Print a saved configuration as .reg text, or write a detection's as a file");
-    std::vector<std::string> exportFormats = ConfigurationFormats();
+        "export", "Write a detection's configuration as a file, or a saved one as .reg text");
+    std::vector<std::string> exportFormats = SettingsFormats();
     exportFormats.push_back("reg");
-    std::string exportFormat;
+    std::string exportFormat = "toml";
     exportConfig
         ->add_option("--format", exportFormat,
-                     "reg: a REGEDIT4 text of the registry key KEY; json: the configuration a "
-                     "detection gathers, as a file a person can read and edit")
-        ->required()
+                     "toml (the default) or json: the configuration a detection gathers, as a "
+                     "file a person reads and edits; archive: its records, for programs; reg: a "
+                     "REGEDIT4 text of the registry key KEY")
         ->check(CLI::IsMember(exportFormats));
     std::string exportKey;
     exportConfig->add_option("KEY", exportKey, "The registry key to export (--format reg)")
@@ -283,6 +295,27 @@ try
         "import", "Run a detection, read a configuration file into it and show what changed");
     std::string input;
     importConfig->add_option("FILE", input, "The configuration file")->required();
+    CLI::App* set = config->add_subcommand("set", "Change settings by name and show what changed");
+    std::vector<std::string> assignments;
+    set->add_option("SETTING=VALUE", assignments, "e.g. Video.Quality=High")->required();
+    CLI::App* get = config->add_subcommand("get", "Print the values of settings");
+    std::vector<std::string> settings;
+    get->add_option("SETTING", settings, "e.g. Video.Quality")->required();
+    // Where the configuration starts from, and where a changed one is saved.
+    std::string fromKey;
+    std::string saveConfigKey;
+    for (CLI::App* command : {exportConfig, importConfig, set, get})
+    {
+        command
+            ->add_option("--from", fromKey,
+                         "Start from the configuration saved at the registry key KEY")
+            ->check(registryKey);
+    }
+    for (CLI::App* command : {importConfig, set})
+    {
+        command->add_option("--save", saveConfigKey, "Save the configuration at the key KEY")
+            ->check(registryKey);
+    }
 
     try
     {
@@ -314,7 +347,7 @@ try
                                                              {"tsv", DetectFormat::Tsv},
                                                              {"json", DetectFormat::Json},
                                                              {"", DetectFormat::None}};
-        return Detect(logPath, formats.at(format), saveKey);
+        return Detect(logPath, formats.at(format), saveKey, loadKey);
     }
     if (plugins->parsed())
     {
@@ -343,8 +376,23 @@ try
             return ExitFailure;
         }
         ParameterList* list = application->GetParameterList();
-        return exportConfig->parsed() ? ExportConfiguration(list, exportFormat, output)
-                                      : ImportConfiguration(list, input);
+        if (!fromKey.empty() && LoadConfig(fromKey, list) != 0)
+        {
+            return ExitFailure;
+        }
+        if (exportConfig->parsed())
+        {
+            // The file names the command's version as major.minor.
+            const std::string version(HWPROBE_VERSION);
+            return ExportSettings(list, exportFormat, output,
+                                  version.substr(0, version.rfind('.')));
+        }
+        if (importConfig->parsed())
+        {
+            return ImportSettings(list, input, saveConfigKey);
+        }
+        return set->parsed() ? SetSettings(list, assignments, saveConfigKey)
+                             : GetSettings(list, settings);
     }
     std::fprintf(stderr, "%s\n", UsageError::MissingSubcommand(app).c_str());
     return ExitUsage;

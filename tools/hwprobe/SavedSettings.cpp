@@ -1,0 +1,150 @@
+#include "tools/hwprobe/SavedSettings.h"
+
+#include "parameters/DynamicListParameter.h"
+#include "parameters/ParameterList.h"
+#include "parameters/RegConfigReader.h"
+#include "results/DoubleZeroString.h"
+#include "tools/hwprobe/ChangeRecorder.h"
+#include "tools/hwprobe/SettingsEdit.h"
+#include "tools/hwprobe/SettingsModel.h"
+
+#include <cstdlib>
+#include <vector>
+
+namespace
+{
+
+// A vector's registry text, "%.3f" components joined by ", ", as an array of reals; as the text
+// itself when it is no such list.
+SettingValue VectorFromText(const std::string& text)
+{
+    std::vector<SettingValue> items;
+    const char* at = text.c_str();
+    while (*at != '\0')
+    {
+        char* end = nullptr;
+        const double number = std::strtod(at, &end);
+        if (end == at)
+        {
+            return SettingValue::Text(text);
+        }
+        items.push_back(SettingValue::Float(number));
+        at = end;
+        if (*at == ',')
+        {
+            ++at;
+        }
+    }
+    return SettingValue::Array(items);
+}
+
+} // namespace
+
+// A mirror of one setting: a parameter of the type RegConfigReader reads back, and its variable.
+struct SavedSettings::Mirror
+{
+    const Setting* setting = nullptr;
+    Parameter* parameter = nullptr;
+    int integer = 0;
+    float real = 0;
+    bool flag = false;
+    vek::BasicString text;
+    DoubleZeroString choices;
+};
+
+SavedSettings::SavedSettings() = default;
+
+SavedSettings::~SavedSettings() = default;
+
+void SavedSettings::Read(HKEY root, const std::string& subKey, const SettingsModel& model,
+                         SettingsEdit& edit)
+{
+    lists.emplace_back();
+    Build(model.Root(), lists.back());
+    ChangeRecorder recorder;
+    lists.front().AddObserverToAll(&recorder);
+    Detection::RegConfigReader().ReadConfig(root, subKey.c_str(), &lists.front());
+    lists.front().RemoveObserverFromAll(&recorder);
+    for (const Mirror& mirror : mirrors)
+    {
+        const ParameterType type = mirror.setting->parameter->GetType();
+        if (!recorder.Changed(mirror.parameter))
+        {
+            continue;
+        }
+        const std::string text(mirror.text.data(), mirror.text.size());
+        switch (type)
+        {
+        case ParameterType::Int:
+            edit.Propose(*mirror.setting, SettingValue::Integer(mirror.integer));
+            break;
+        case ParameterType::Float:
+            edit.Propose(*mirror.setting, SettingValue::Float(mirror.real));
+            break;
+        case ParameterType::Bool:
+            edit.Propose(*mirror.setting, SettingValue::Bool(mirror.flag));
+            break;
+        case ParameterType::DynamicList:
+            edit.Propose(
+                *mirror.setting,
+                mirror.integer >= 0 &&
+                        static_cast<unsigned>(mirror.integer) < mirror.choices.GetCount()
+                    ? SettingValue::Text(std::string(mirror.choices.Get(mirror.integer),
+                                                     mirror.choices.Length(mirror.integer)))
+                    : SettingValue::Integer(mirror.integer));
+            break;
+        case ParameterType::RGBColor:
+        case ParameterType::Matrix22:
+        case ParameterType::Matrix33:
+        case ParameterType::Matrix44:
+            break; // their registry text holds no value
+        case ParameterType::Vector2:
+        case ParameterType::Vector3:
+        case ParameterType::Vector4:
+            edit.Propose(*mirror.setting, VectorFromText(text));
+            break;
+        default:
+            edit.Propose(*mirror.setting, SettingValue::Text(text));
+            break;
+        }
+    }
+}
+
+void SavedSettings::Build(const SettingsSection& section, ParameterList& list)
+{
+    list.SetName(section.list->GetName());
+    for (const Setting& setting : section.settings)
+    {
+        mirrors.emplace_back();
+        Mirror& mirror = mirrors.back();
+        mirror.setting = &setting;
+        const vek::BasicString name = setting.parameter->GetName();
+        switch (setting.parameter->GetType())
+        {
+        case ParameterType::Int:
+            list.AddInt(name, "", &mirror.integer, nullptr, false);
+            break;
+        case ParameterType::Float:
+            list.AddFloat(name, "", &mirror.real, nullptr, false);
+            break;
+        case ParameterType::Bool:
+            list.AddBool(name, "", &mirror.flag, nullptr, false);
+            break;
+        case ParameterType::DynamicList:
+            list.AddDynamicList(0, name, name, "", &mirror.choices, &mirror.integer, nullptr, false,
+                                true);
+            break;
+        default:
+            // Every other type is saved as its text, which a string reads back.
+            list.AddString(name, "", &mirror.text, nullptr, false);
+            break;
+        }
+        mirror.parameter = list.GetAt(list.GetCount() - 1);
+    }
+    for (const SettingsSection& nested : section.sections)
+    {
+        lists.emplace_back();
+        Build(nested, lists.back());
+        list.AddSubList(0, &lists.back(), nullptr, false, true);
+    }
+}
