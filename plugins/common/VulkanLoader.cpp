@@ -11,9 +11,9 @@ VulkanLoader::VulkanLoader(const char* fileName)
 {
     if (module == nullptr)
     {
-        problem =
-            vek::FormatString("There is no Vulkan loader %s; the Vulkan keys are left out.", fileName)
-                .c_str();
+        problem = vek::FormatString("There is no Vulkan loader %s; the Vulkan keys are left out.",
+                                    fileName)
+                      .c_str();
         return;
     }
     getInstanceProcAddr = reinterpret_cast<PFN_vkGetInstanceProcAddr>(
@@ -52,9 +52,9 @@ VkInstance VulkanLoader::CreateInstance()
         Find<PFN_vkEnumerateInstanceVersion>("vkEnumerateInstanceVersion");
     if (create == nullptr)
     {
-        problem = vek::FormatString("The Vulkan loader %s offers no vkCreateInstance.",
-                                    fileName.c_str())
-                      .c_str();
+        problem =
+            vek::FormatString("The Vulkan loader %s offers no vkCreateInstance.", fileName.c_str())
+                .c_str();
         return VK_NULL_HANDLE;
     }
     // A 1.0 loader knows no vkEnumerateInstanceVersion and refuses any higher version.
@@ -66,7 +66,8 @@ VkInstance VulkanLoader::CreateInstance()
     VkApplicationInfo application = {};
     application.sType = VK_STRUCTURE_TYPE_APPLICATION_INFO;
     application.pApplicationName = "hwprobe";
-    application.apiVersion = offered >= VK_API_VERSION_1_1 ? VK_API_VERSION_1_1 : VK_API_VERSION_1_0;
+    application.apiVersion =
+        offered >= VK_API_VERSION_1_1 ? VK_API_VERSION_1_1 : VK_API_VERSION_1_0;
     VkInstanceCreateInfo info = {};
     info.sType = VK_STRUCTURE_TYPE_INSTANCE_CREATE_INFO;
     info.pApplicationInfo = &application;

@@ -140,11 +140,12 @@ VulkanListing Enumerate(Probes::VulkanLoader& loader, DriverSystem system)
     Functions f;
     f.enumeratePhysicalDevices =
         loader.Find<PFN_vkEnumeratePhysicalDevices>("vkEnumeratePhysicalDevices");
-    f.getProperties = loader.Find<PFN_vkGetPhysicalDeviceProperties>("vkGetPhysicalDeviceProperties");
+    f.getProperties =
+        loader.Find<PFN_vkGetPhysicalDeviceProperties>("vkGetPhysicalDeviceProperties");
     f.getMemoryProperties =
         loader.Find<PFN_vkGetPhysicalDeviceMemoryProperties>("vkGetPhysicalDeviceMemoryProperties");
-    f.enumerateDeviceExtensions =
-        loader.Find<PFN_vkEnumerateDeviceExtensionProperties>("vkEnumerateDeviceExtensionProperties");
+    f.enumerateDeviceExtensions = loader.Find<PFN_vkEnumerateDeviceExtensionProperties>(
+        "vkEnumerateDeviceExtensionProperties");
     if (loader.InstanceVersion() >= VK_API_VERSION_1_1)
     {
         f.getProperties2 =

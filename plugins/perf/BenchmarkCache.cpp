@@ -37,10 +37,9 @@ bool StoreCacheValues(HKEY root, const std::string& keyPath, const CacheValues& 
     bool stored = true;
     for (const auto& value : values)
     {
-        stored = stored && platform::SetRegistryValue(key, value.first.c_str(), REG_SZ,
-                                                      value.second.c_str(),
-                                                      static_cast<uint32_t>(value.second.size() + 1)) ==
-                               ERROR_SUCCESS;
+        stored = stored && platform::SetRegistryValue(
+                               key, value.first.c_str(), REG_SZ, value.second.c_str(),
+                               static_cast<uint32_t>(value.second.size() + 1)) == ERROR_SUCCESS;
     }
     platform::CloseRegistryKey(key);
     return stored;
@@ -85,7 +84,8 @@ public:
         const std::string text = Text(name);
         char* end = nullptr;
         const double value = std::strtod(text.c_str(), &end);
-        if (failure.empty() && (text.empty() || *end != '\0' || !std::isfinite(value) || value <= 0))
+        if (failure.empty() &&
+            (text.empty() || *end != '\0' || !std::isfinite(value) || value <= 0))
         {
             Fail(name, "is not a positive number");
         }
@@ -97,8 +97,7 @@ public:
         const std::string text = Text(name);
         char* end = nullptr;
         const unsigned long value = std::strtoul(text.c_str(), &end, 10);
-        if (failure.empty() &&
-            (text.empty() || text[0] == '-' || *end != '\0' || value > MaxGpus))
+        if (failure.empty() && (text.empty() || text[0] == '-' || *end != '\0' || value > MaxGpus))
         {
             Fail(name, "is not a count of GPUs");
         }

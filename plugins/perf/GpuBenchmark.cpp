@@ -19,7 +19,7 @@ namespace Perf
 namespace
 {
 
-const uint32_t GroupSize = 64;    // local_size_x of both shaders
+const uint32_t GroupSize = 64;         // local_size_x of both shaders
 const uint32_t FlopsPerIteration = 64; // eight vec4 multiply-adds
 const int MaxRepetitions = 5;
 
@@ -27,8 +27,8 @@ const int MaxRepetitions = 5;
 struct VulkanFailure : std::runtime_error
 {
     VulkanFailure(const char* call, VkResult result)
-        : std::runtime_error(vek::FormatString("%s answered %d", call, static_cast<int>(result))
-                                 .c_str())
+        : std::runtime_error(
+              vek::FormatString("%s answered %d", call, static_cast<int>(result)).c_str())
     {
     }
 };
@@ -347,8 +347,7 @@ private:
         allocation.allocationSize = needs.size;
         allocation.memoryTypeIndex = chosen;
         Check("vkAllocateMemory", f.vkAllocateMemory(device, &allocation, nullptr, &buffer.memory));
-        Check("vkBindBufferMemory",
-              f.vkBindBufferMemory(device, buffer.buffer, buffer.memory, 0));
+        Check("vkBindBufferMemory", f.vkBindBufferMemory(device, buffer.buffer, buffer.memory, 0));
     }
 
     VkPipeline CreatePipeline(const uint32_t* code, size_t bytes)
@@ -358,7 +357,8 @@ private:
         moduleInfo.codeSize = bytes;
         moduleInfo.pCode = code;
         VkShaderModule shader = VK_NULL_HANDLE;
-        Check("vkCreateShaderModule", f.vkCreateShaderModule(device, &moduleInfo, nullptr, &shader));
+        Check("vkCreateShaderModule",
+              f.vkCreateShaderModule(device, &moduleInfo, nullptr, &shader));
         VkComputePipelineCreateInfo info = {};
         info.sType = VK_STRUCTURE_TYPE_COMPUTE_PIPELINE_CREATE_INFO;
         info.stage.sType = VK_STRUCTURE_TYPE_PIPELINE_SHADER_STAGE_CREATE_INFO;
@@ -466,8 +466,8 @@ private:
         f.vkCmdBindPipeline(commands, VK_PIPELINE_BIND_POINT_COMPUTE, pipeline);
         f.vkCmdBindDescriptorSets(commands, VK_PIPELINE_BIND_POINT_COMPUTE, pipelineLayout, 0, 1,
                                   &set, 0, nullptr);
-        f.vkCmdPushConstants(commands, pipelineLayout, VK_SHADER_STAGE_COMPUTE_BIT, 0,
-                             sizeof(push), &push);
+        f.vkCmdPushConstants(commands, pipelineLayout, VK_SHADER_STAGE_COMPUTE_BIT, 0, sizeof(push),
+                             &push);
         VkMemoryBarrier barrier = {};
         barrier.sType = VK_STRUCTURE_TYPE_MEMORY_BARRIER;
         barrier.srcAccessMask = VK_ACCESS_SHADER_WRITE_BIT;
@@ -478,8 +478,8 @@ private:
             f.vkCmdDispatch(commands, groups, 1, 1);
             f.vkCmdWriteTimestamp(commands, VK_PIPELINE_STAGE_BOTTOM_OF_PIPE_BIT, queries, i + 1);
             f.vkCmdPipelineBarrier(commands, VK_PIPELINE_STAGE_COMPUTE_SHADER_BIT,
-                                   VK_PIPELINE_STAGE_COMPUTE_SHADER_BIT, 0, 1, &barrier, 0,
-                                   nullptr, 0, nullptr);
+                                   VK_PIPELINE_STAGE_COMPUTE_SHADER_BIT, 0, 1, &barrier, 0, nullptr,
+                                   0, nullptr);
         }
         Check("vkEndCommandBuffer", f.vkEndCommandBuffer(commands));
         VkSubmitInfo submit = {};

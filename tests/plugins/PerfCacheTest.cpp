@@ -71,8 +71,9 @@ protected:
         HKEY key = nullptr;
         ASSERT_EQ(ERROR_SUCCESS, platform::CreateRegistryKey(HKEY_CURRENT_USER, CachePath().c_str(),
                                                              KEY_ALL_ACCESS, &key));
-        EXPECT_EQ(ERROR_SUCCESS, platform::SetRegistryValue(key, name, type, data.c_str(),
-                                                            static_cast<uint32_t>(data.size() + 1)));
+        EXPECT_EQ(ERROR_SUCCESS,
+                  platform::SetRegistryValue(key, name, type, data.c_str(),
+                                             static_cast<uint32_t>(data.size() + 1)));
         platform::CloseRegistryKey(key);
     }
 

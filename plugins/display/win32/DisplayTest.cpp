@@ -34,7 +34,8 @@ void SurveyAdapters(Detection::IResultDatabase* db)
     {
         Detection::TestLog::Write(Log::LevelInfo, logCategory, "%s", dxgiProblem.c_str());
     }
-    const VulkanListing vulkan = ListVulkanDevices(Probes::VulkanLoader::PlatformFileName(), DriverSystem::Windows);
+    const VulkanListing vulkan =
+        ListVulkanDevices(Probes::VulkanLoader::PlatformFileName(), DriverSystem::Windows);
     if (!vulkan.problem.empty())
     {
         Detection::TestLog::Write(Log::LevelInfo, logCategory, "%s", vulkan.problem.c_str());
