@@ -110,7 +110,14 @@ double Rate(double box, uint64_t seed)
 {
     Workload workload(seed);
     uint64_t units = 0;
-    const double start = platform::ThreadProcessorSeconds();
+    // Starts on a tick of the thread clock, so that a coarse clock (Wine's counts in
+    // hundredths of a second) times the box from its real start, not from the last tick.
+    const double previous = platform::ThreadProcessorSeconds();
+    double start = previous;
+    while (start == previous)
+    {
+        start = platform::ThreadProcessorSeconds();
+    }
     double used = 0;
     do
     {
