@@ -1,6 +1,7 @@
 #include "plugins/perf/BenchmarkCache.h"
 
 #include "common/src/base/FormatString.h"
+#include "platform/RegistryBatch.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -19,11 +20,13 @@ const unsigned long MaxGpus = 64;
 
 using CacheValues = std::vector<std::pair<std::string, std::string>>;
 
-// The one place the cache is written. It replaces the key as a whole, fingerprint last, so an
-// interrupted write leaves an entry without a fingerprint, which is never trusted; it is kept
-// in one piece so that one registry transaction can hold it.
+// The one place the cache is written: it replaces the key as a whole in one batch, so on our
+// hive another reader sees the old entry or the new one and a failure leaves the old one. The
+// Windows registry has no such transaction: there the fingerprint comes last, and an
+// interrupted write leaves an entry without one, which is never trusted.
 bool StoreCacheValues(HKEY root, const std::string& keyPath, const CacheValues& values)
 {
+    platform::RegistryBatch batch;
     const long deleted = platform::DeleteRegistryTree(root, keyPath.c_str());
     if (deleted != ERROR_SUCCESS && deleted != ERROR_FILE_NOT_FOUND)
     {
@@ -42,7 +45,8 @@ bool StoreCacheValues(HKEY root, const std::string& keyPath, const CacheValues& 
                                static_cast<uint32_t>(value.second.size() + 1)) == ERROR_SUCCESS;
     }
     platform::CloseRegistryKey(key);
-    return stored;
+    // Without Commit the batch rolls back what was done, keeping the old entry.
+    return stored && batch.Commit() == ERROR_SUCCESS;
 }
 
 // Exact, so a figure read back is the figure measured.
