@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <stdexcept>
 
 namespace Perf
@@ -521,13 +522,22 @@ private:
     VkQueryPool queries = VK_NULL_HANDLE;
 };
 
+std::string NotBenchmarked(const std::string& device, const std::exception& failure)
+{
+    return vek::FormatString("The Vulkan device %s was not benchmarked: %s.", device.c_str(),
+                             failure.what())
+        .c_str();
+}
+
 } // namespace
 
-GpuListing MeasureVulkanDevices(const char* loaderFile, WorkloadScale scale)
+GpuListing MeasureVulkanDevices(const char* loaderFile, WorkloadScale scale, PhaseClock* phases,
+                                const std::function<void()>& beforeTiming)
 {
     GpuListing listing;
     Probes::VulkanLoader loader(loaderFile);
     const VkInstance instance = loader.CreateInstance();
+    phases->Lap("Vulkan instance");
     if (instance == VK_NULL_HANDLE)
     {
         listing.problems.push_back(loader.Problem() + " The GPU figures are left out.");
@@ -555,29 +565,46 @@ GpuListing MeasureVulkanDevices(const char* loaderFile, WorkloadScale scale)
     {
         count = 0;
     }
+    // Every device is set up before any is timed, so that the set-up can run beside other work.
+    std::vector<std::unique_ptr<DeviceBench>> benches;
+    std::vector<std::string> names;
     for (uint32_t i = 0; i < count; ++i)
     {
         VkPhysicalDeviceProperties properties;
         f.vkGetPhysicalDeviceProperties(devices[i], &properties);
-        GpuFigures figures;
-        figures.name = properties.deviceName;
+        auto bench = std::make_unique<DeviceBench>(f, scale);
         try
         {
-            DeviceBench bench(f, scale);
-            bench.Prepare(devices[i]);
-            figures.compute = bench.Gflops();
-            figures.bandwidth = bench.Bandwidth();
+            bench->Prepare(devices[i]);
+            benches.push_back(std::move(bench));
+            names.push_back(properties.deviceName);
         }
         catch (const std::exception& failure)
         {
-            listing.problems.push_back(
-                vek::FormatString("The Vulkan device %s was not benchmarked: %s.",
-                                  figures.name.c_str(), failure.what())
-                    .c_str());
-            continue;
+            listing.problems.push_back(NotBenchmarked(properties.deviceName, failure));
         }
-        listing.gpus.push_back(figures);
+        phases->Lap(std::string(properties.deviceName) + " set-up");
     }
+    beforeTiming();
+    phases->Lap("waiting for its turn");
+    for (size_t i = 0; i < benches.size(); ++i)
+    {
+        GpuFigures figures;
+        figures.name = names[i];
+        try
+        {
+            figures.compute = benches[i]->Gflops();
+            phases->Lap(figures.name + " compute");
+            figures.bandwidth = benches[i]->Bandwidth();
+            phases->Lap(figures.name + " bandwidth");
+            listing.gpus.push_back(figures);
+        }
+        catch (const std::exception& failure)
+        {
+            listing.problems.push_back(NotBenchmarked(figures.name, failure));
+        }
+    }
+    benches.clear();
     return listing;
 }
 

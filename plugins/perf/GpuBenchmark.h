@@ -1,8 +1,10 @@
 #pragma once
 
 #include "plugins/perf/PerfFigures.h"
+#include "plugins/perf/PhaseClock.h"
 #include "plugins/perf/WorkloadScale.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,9 +22,12 @@ struct GpuListing
 // Runs two compute shaders (SPIR-V compiled at build time) on every device and times them
 // with the device's timestamp queries: eight chains of vec4 multiply-adds for GFLOPS, and a
 // copy between two 16 MiB buffers for GB/s (bytes read plus bytes written). Each figure is the
-// median of its repetitions after a warm-up dispatch; the compute grid grows until one
-// dispatch takes about two milliseconds, so fast devices are timed as well as slow ones.
-// `loaderFile`: the Vulkan loader, opened for the length of the call.
-GpuListing MeasureVulkanDevices(const char* loaderFile, WorkloadScale scale);
+// median of its repetitions after a warm-up dispatch; the compute grid grows until one dispatch
+// takes about two milliseconds, so fast devices are timed as well as slow ones. `loaderFile`: the
+// Vulkan loader, opened for the length of the call. Every device is set up (instance, pipelines,
+// buffers) first; then `beforeTiming` runs, which may wait for other work to end, and only then are
+// the devices timed. Each step is a lap of `phases`.
+GpuListing MeasureVulkanDevices(const char* loaderFile, WorkloadScale scale, PhaseClock* phases,
+                                const std::function<void()>& beforeTiming);
 
 } // namespace Perf
