@@ -25,3 +25,33 @@ function(hwprobe_add_test name)
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}" TIMEOUT 600)
 endfunction()
+
+# hwprobe_test_hives(variable)
+# A folder of the build tree for the hives of this folder's tests, sets `variable` to it. It is
+# theirs alone, as a person's hive folder is: in a folder others may read, the hive warns before
+# every answer.
+function(hwprobe_test_hives variable)
+    set(folder ${CMAKE_CURRENT_BINARY_DIR}/hives)
+    file(MAKE_DIRECTORY ${folder})
+    file(CHMOD ${folder} DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+    set(${variable} ${folder} PARENT_SCOPE)
+endfunction()
+
+# hwprobe_tests_use_build_hive()
+# Call at the end of a test folder whose tests run detections: every detection runs the
+# benchmark probe, which caches its figures in the registry, so on Linux each test of the folder
+# that names no hive of its own gets one in the build tree, never the user's.
+function(hwprobe_tests_use_build_hive)
+    if(WIN32)
+        return()
+    endif()
+    hwprobe_test_hives(hives)
+    get_property(tests DIRECTORY PROPERTY TESTS)
+    foreach(test ${tests})
+        get_test_property(${test} ENVIRONMENT environment)
+        if(NOT environment MATCHES "HWPROBE_REGISTRY=")
+            set_property(TEST ${test} APPEND PROPERTY
+                ENVIRONMENT HWPROBE_REGISTRY=${hives}/registry.sqlite)
+        endif()
+    endforeach()
+endfunction()

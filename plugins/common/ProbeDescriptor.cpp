@@ -3,9 +3,15 @@
 namespace Probes
 {
 
-ProbeDescriptor::ProbeDescriptor(const char* name, int32_t id, int version, Detection::ITest& test)
+ProbeDescriptor::ProbeDescriptor(const char* name, int32_t id, int version, Detection::ITest& test,
+                                 std::initializer_list<ProbeDependency> dependsOn)
     : name(name), id(id), version(version), test(test)
 {
+    for (const ProbeDependency& dependency : dependsOn)
+    {
+        dependencies.push_back(Detection::PluginDependency(
+            PluginManagerAPI::PluginID(dependency.id), dependency.description));
+    }
 }
 
 PluginManagerAPI::IPluginObject* ProbeDescriptor::CreateInstance()

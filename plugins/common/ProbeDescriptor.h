@@ -3,15 +3,25 @@
 #include "detection/ITest.h"
 #include "detection/ITestDescriptor.h"
 
+#include <initializer_list>
+
 namespace Probes
 {
 
-// The plug-in of a bundled probe. It depends on no other test, and its one working object is
-// reused for every run, since the probes keep no state.
+// A probe this one needs to have run first, for the results it reads.
+struct ProbeDependency
+{
+    int32_t id;
+    const char* description;
+};
+
+// The plug-in of a bundled probe. Its one working object is reused for every run, since the
+// probes keep no state between runs.
 class ProbeDescriptor : public Detection::ITestDescriptor
 {
 public:
-    ProbeDescriptor(const char* name, int32_t id, int version, Detection::ITest& test);
+    ProbeDescriptor(const char* name, int32_t id, int version, Detection::ITest& test,
+                    std::initializer_list<ProbeDependency> dependsOn = {});
 
     PluginManagerAPI::IPluginObject* CreateInstance() override;
     void ReleaseInstance(PluginManagerAPI::IPluginObject* instance) override;

@@ -23,10 +23,11 @@ private:
 // loading the module runs no constructor; it lives until the module is unloaded, after the
 // framework's last call.
 template <class Test>
-PluginManagerAPI::IPluginDLL* OneProbeModule(const char* name, int32_t id, int version)
+PluginManagerAPI::IPluginDLL* OneProbeModule(const char* name, int32_t id, int version,
+                                             std::initializer_list<ProbeDependency> dependsOn = {})
 {
     static Test test;
-    static ProbeDescriptor descriptor(name, id, version, test);
+    static ProbeDescriptor descriptor(name, id, version, test, dependsOn);
     static ProbeModule module(descriptor);
     return &module;
 }

@@ -125,6 +125,21 @@ constexpr const char* ConnectorMonitor = "display/connector/%d/monitor";        
 constexpr const char* ConnectorWidthMm = "display/connector/%d/widthmm";         // ulong
 constexpr const char* ConnectorHeightMm = "display/connector/%d/heightmm";       // ulong
 
+// The benchmark (perf.tst), in plain units so that figures compare across machines: work
+// units of the mixed processor workload per second on one thread and on every usable
+// processor; GB/s (10^9 bytes, read plus written) of a streaming copy larger than the
+// last-level cache; for each Vulkan device measured, in the loader's order, its name, GFLOPS
+// and GB/s; the seconds the benchmark took; 1 when the figures came from the cache.
+constexpr const char* PerfCpuSingle = "perf/cpu/single";             // string, number
+constexpr const char* PerfCpuAll = "perf/cpu/all";                   // string, number
+constexpr const char* PerfMemoryBandwidth = "perf/memory/bandwidth"; // string, number
+constexpr const char* PerfNumGpus = "perf/numgpus";                  // ulong
+constexpr const char* PerfGpuName = "perf/gpu/%d/name";              // string
+constexpr const char* PerfGpuCompute = "perf/gpu/%d/compute";        // string, number
+constexpr const char* PerfGpuBandwidth = "perf/gpu/%d/bandwidth";    // string, number
+constexpr const char* PerfSeconds = "perf/seconds";                  // string, number
+constexpr const char* PerfCached = "perf/cached";                    // ulong, 0 or 1
+
 // Adapter type: "integrated", "discrete", "virtual" or "cpu" (software on the processor).
 // Connector status: "connected", "disconnected" or "unknown". A mode: "<width>x<height>"; a
 // refresh mode or current mode: "<width>x<height>@<rate>Hz", the rate rounded to hundredths

@@ -1,13 +1,9 @@
 #include "plugins/display/VulkanSurvey.h"
 
 #include "common/src/base/FormatString.h"
-#include "platform/Module.h"
-
-#define VK_NO_PROTOTYPES
-#include <vulkan/vulkan.h>
+#include "plugins/common/VulkanLoader.h"
 
 #include <cstring>
-#include <memory>
 
 namespace Display
 {
@@ -15,25 +11,15 @@ namespace Display
 namespace
 {
 
-// The entry points used, found through vkGetInstanceProcAddr as the loader intends.
+// The entry points used for the devices.
 struct Functions
 {
-    PFN_vkGetInstanceProcAddr getInstanceProcAddr = nullptr;
-    PFN_vkEnumerateInstanceVersion enumerateInstanceVersion = nullptr;
-    PFN_vkCreateInstance createInstance = nullptr;
-    PFN_vkDestroyInstance destroyInstance = nullptr;
     PFN_vkEnumeratePhysicalDevices enumeratePhysicalDevices = nullptr;
     PFN_vkGetPhysicalDeviceProperties getProperties = nullptr;
     PFN_vkGetPhysicalDeviceProperties2 getProperties2 = nullptr;
     PFN_vkGetPhysicalDeviceMemoryProperties getMemoryProperties = nullptr;
     PFN_vkEnumerateDeviceExtensionProperties enumerateDeviceExtensions = nullptr;
 };
-
-template <class Function>
-void Find(const Functions& f, VkInstance instance, const char* name, Function& out)
-{
-    out = reinterpret_cast<Function>(f.getInstanceProcAddr(instance, name));
-}
 
 const char* TypeName(VkPhysicalDeviceType type)
 {
@@ -142,50 +128,28 @@ VulkanDevice Describe(const Functions& f, VkPhysicalDevice physical, DriverSyste
     return device;
 }
 
-VulkanListing Enumerate(Functions& f, const char* loader, DriverSystem system)
+VulkanListing Enumerate(Probes::VulkanLoader& loader, DriverSystem system)
 {
     VulkanListing listing;
-    Find(f, VK_NULL_HANDLE, "vkCreateInstance", f.createInstance);
-    Find(f, VK_NULL_HANDLE, "vkEnumerateInstanceVersion", f.enumerateInstanceVersion);
-    if (f.createInstance == nullptr)
+    const VkInstance instance = loader.CreateInstance();
+    if (instance == VK_NULL_HANDLE)
     {
-        listing.problem =
-            vek::FormatString("The Vulkan loader %s offers no vkCreateInstance.", loader).c_str();
+        listing.problem = loader.Problem();
         return listing;
     }
-    // A 1.0 loader knows no vkEnumerateInstanceVersion and refuses any higher version.
-    uint32_t instanceVersion = VK_API_VERSION_1_0;
-    if (f.enumerateInstanceVersion != nullptr &&
-        f.enumerateInstanceVersion(&instanceVersion) != VK_SUCCESS)
+    Functions f;
+    f.enumeratePhysicalDevices =
+        loader.Find<PFN_vkEnumeratePhysicalDevices>("vkEnumeratePhysicalDevices");
+    f.getProperties =
+        loader.Find<PFN_vkGetPhysicalDeviceProperties>("vkGetPhysicalDeviceProperties");
+    f.getMemoryProperties =
+        loader.Find<PFN_vkGetPhysicalDeviceMemoryProperties>("vkGetPhysicalDeviceMemoryProperties");
+    f.enumerateDeviceExtensions = loader.Find<PFN_vkEnumerateDeviceExtensionProperties>(
+        "vkEnumerateDeviceExtensionProperties");
+    if (loader.InstanceVersion() >= VK_API_VERSION_1_1)
     {
-        instanceVersion = VK_API_VERSION_1_0;
-    }
-    VkApplicationInfo application = {};
-    application.sType = VK_STRUCTURE_TYPE_APPLICATION_INFO;
-    application.pApplicationName = "hwprobe";
-    application.apiVersion =
-        instanceVersion >= VK_API_VERSION_1_1 ? VK_API_VERSION_1_1 : VK_API_VERSION_1_0;
-    VkInstanceCreateInfo info = {};
-    info.sType = VK_STRUCTURE_TYPE_INSTANCE_CREATE_INFO;
-    info.pApplicationInfo = &application;
-    VkInstance instance = VK_NULL_HANDLE;
-    const VkResult created = f.createInstance(&info, nullptr, &instance);
-    if (created != VK_SUCCESS)
-    {
-        listing.problem = vek::FormatString("The Vulkan loader %s found no driver "
-                                            "(vkCreateInstance answered %d).",
-                                            loader, static_cast<int>(created))
-                              .c_str();
-        return listing;
-    }
-    Find(f, instance, "vkDestroyInstance", f.destroyInstance);
-    Find(f, instance, "vkEnumeratePhysicalDevices", f.enumeratePhysicalDevices);
-    Find(f, instance, "vkGetPhysicalDeviceProperties", f.getProperties);
-    Find(f, instance, "vkGetPhysicalDeviceMemoryProperties", f.getMemoryProperties);
-    Find(f, instance, "vkEnumerateDeviceExtensionProperties", f.enumerateDeviceExtensions);
-    if (application.apiVersion >= VK_API_VERSION_1_1)
-    {
-        Find(f, instance, "vkGetPhysicalDeviceProperties2", f.getProperties2);
+        f.getProperties2 =
+            loader.Find<PFN_vkGetPhysicalDeviceProperties2>("vkGetPhysicalDeviceProperties2");
     }
     uint32_t count = 0;
     std::vector<VkPhysicalDevice> physical;
@@ -210,49 +174,31 @@ VulkanListing Enumerate(Functions& f, const char* loader, DriverSystem system)
         if (count == 0)
         {
             listing.problem =
-                vek::FormatString("The Vulkan loader %s lists no device.", loader).c_str();
+                vek::FormatString("The Vulkan loader %s lists no device.", loader.File()).c_str();
         }
     }
     else
     {
         listing.problem = vek::FormatString("The Vulkan loader %s cannot list its devices "
                                             "(vkEnumeratePhysicalDevices answered %d).",
-                                            loader, static_cast<int>(listed))
+                                            loader.File(), static_cast<int>(listed))
                               .c_str();
-    }
-    if (f.destroyInstance != nullptr)
-    {
-        f.destroyInstance(instance, nullptr);
     }
     return listing;
 }
 
 } // namespace
 
-VulkanListing ListVulkanDevices(const char* loader, DriverSystem system)
+VulkanListing ListVulkanDevices(const char* loaderFile, DriverSystem system)
 {
-    const std::unique_ptr<void, void (*)(void*)> module(platform::LoadModule(loader),
-                                                        platform::UnloadModule);
-    if (!module)
+    Probes::VulkanLoader loader(loaderFile);
+    if (!loader.Problem().empty())
     {
         VulkanListing listing;
-        listing.problem =
-            vek::FormatString("There is no Vulkan loader %s; the Vulkan keys are left out.", loader)
-                .c_str();
+        listing.problem = loader.Problem();
         return listing;
     }
-    Functions functions;
-    functions.getInstanceProcAddr = reinterpret_cast<PFN_vkGetInstanceProcAddr>(
-        platform::FindModuleSymbol(module.get(), "vkGetInstanceProcAddr"));
-    if (functions.getInstanceProcAddr == nullptr)
-    {
-        VulkanListing listing;
-        listing.problem =
-            vek::FormatString("The Vulkan loader %s has no export vkGetInstanceProcAddr.", loader)
-                .c_str();
-        return listing;
-    }
-    return Enumerate(functions, loader, system);
+    return Enumerate(loader, system);
 }
 
 } // namespace Display

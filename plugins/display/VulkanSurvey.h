@@ -16,8 +16,8 @@ struct VulkanListing
     std::string problem; // a sentence; empty when the loader answered
 };
 
-// Loads the Vulkan loader `loader` ("libvulkan.so.1", "vulkan-1.dll") for the length of the
+// Opens the Vulkan loader `loaderFile` ("libvulkan.so.1", "vulkan-1.dll") for the length of the
 // call, so a machine without one loses nothing else. Enumeration only: no logical device.
-VulkanListing ListVulkanDevices(const char* loader, DriverSystem system);
+VulkanListing ListVulkanDevices(const char* loaderFile, DriverSystem system);
 
 } // namespace Display

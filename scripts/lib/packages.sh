@@ -35,13 +35,14 @@ require_packages() {
 # What the native build, the host command and the benchmarks need; pci.ids names the display
 # adapters a detection finds; Vulkan's headers and loader, Mesa's Vulkan driver on the processor
 # and vulkan-tools (whose listing the Vulkan test compares with); clang's fuzzer runtime and
-# valgrind check the inputs and memory.
-LINUX_PACKAGES="cmake ninja-build g++ libsqlite3-dev libcli11-dev nlohmann-json3-dev libtomlplusplus-dev libgtest-dev libbenchmark-dev
+# valgrind check the inputs and memory; glslang-tools compiles the benchmark's shaders to SPIR-V.
+LINUX_PACKAGES="cmake ninja-build g++ libsqlite3-dev libcli11-dev nlohmann-json3-dev libtomlplusplus-dev libgtest-dev libbenchmark-dev glslang-tools
     libmimalloc-dev libjemalloc-dev python3 pkgconf pci.ids libvulkan-dev libvulkan1 mesa-vulkan-drivers
     vulkan-tools clang libclang-rt-14-dev valgrind"
 # The cross builds, 64-bit Wine, a display for Wine's Direct3D 9, and the host's Vulkan loader
-# and driver, which Wine's vulkan-1.dll passes on (the cross build takes Vulkan's headers too).
-WINDOWS_PACKAGES="g++-mingw-w64-i686-posix mingw-w64-i686-dev g++-mingw-w64-x86-64-posix
+# and driver, which Wine's vulkan-1.dll passes on (the cross build takes Vulkan's headers too,
+# and its shaders are compiled on this host by glslang-tools).
+WINDOWS_PACKAGES="glslang-tools g++-mingw-w64-i686-posix mingw-w64-i686-dev g++-mingw-w64-x86-64-posix
     mingw-w64-x86-64-dev libtomlplusplus-dev wine wine64 xvfb xauth libgl1-mesa-dri libgl1 libglx-mesa0
     libvulkan-dev libvulkan1 mesa-vulkan-drivers"
 # The release packages and their checks: dpkg-shlibdeps computes their dependencies, lintian

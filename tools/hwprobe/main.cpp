@@ -5,7 +5,9 @@
 #include "detection/DetectionFailedException.h"
 #include "detection/IApplication.h"
 #include "parameters/ParameterList.h"
+#include "platform/Environment.h"
 #include "platform/Terminal.h"
+#include "plugins/common/BenchSetting.h"
 #include "results/ResultDatabase.h"
 #include "tools/hwprobe/ArchiveCommands.h"
 #include "tools/hwprobe/ParametersView.h"
@@ -261,6 +263,11 @@ try
                      "Apply the configuration saved at the registry key KEY over the detection's, "
                      "each saved value that still holds")
         ->check(registryKey);
+    // The benchmark probe reads these through HWPROBE_BENCH (plugins/common/BenchSetting.h).
+    const auto rebench =
+        detect->add_flag("--rebench", "Run the benchmark even when its cached figures still hold");
+    const auto noBench = detect->add_flag("--no-bench", "Skip the benchmark");
+    rebench->excludes(noBench);
 
     CLI::App* plugins = app.add_subcommand("plugins", "List the plug-ins found beside the program");
 
@@ -347,6 +354,11 @@ try
                                                              {"tsv", DetectFormat::Tsv},
                                                              {"json", DetectFormat::Json},
                                                              {"", DetectFormat::None}};
+        if (*rebench || *noBench)
+        {
+            platform::WriteEnvironment(BenchSetting::Variable,
+                                       *rebench ? BenchSetting::Rebench : BenchSetting::Off);
+        }
         return Detect(logPath, formats.at(format), saveKey, loadKey);
     }
     if (plugins->parsed())

@@ -2,6 +2,7 @@
 
 #include "detection/TestLog.h"
 #include "log/LogLevel.h"
+#include "plugins/common/VulkanLoader.h"
 #include "plugins/display/LinuxDisplaySurvey.h"
 #include "plugins/display/VulkanSurvey.h"
 
@@ -11,7 +12,8 @@ namespace Display
 void DisplayTest::Run(Detection::IResultDatabase* database)
 {
     LinuxDisplaySources sources;
-    VulkanListing vulkan = ListVulkanDevices("libvulkan.so.1", DriverSystem::Linux);
+    VulkanListing vulkan =
+        ListVulkanDevices(Probes::VulkanLoader::PlatformFileName(), DriverSystem::Linux);
     if (!vulkan.problem.empty())
     {
         Detection::TestLog::Write(Log::LevelInfo, "Display", "%s", vulkan.problem.c_str());

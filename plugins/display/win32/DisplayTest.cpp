@@ -6,6 +6,7 @@
 #include "log/LogLevel.h"
 #include "platform/Module.h"
 #include "platform/ProgramPath.h"
+#include "plugins/common/VulkanLoader.h"
 #include "plugins/display/VulkanSurvey.h"
 #include "plugins/display/win32/DisplayDeviceSurvey.h"
 #include "plugins/display/win32/DxgiSurvey.h"
@@ -33,7 +34,8 @@ void SurveyAdapters(Detection::IResultDatabase* db)
     {
         Detection::TestLog::Write(Log::LevelInfo, logCategory, "%s", dxgiProblem.c_str());
     }
-    const VulkanListing vulkan = ListVulkanDevices("vulkan-1.dll", DriverSystem::Windows);
+    const VulkanListing vulkan =
+        ListVulkanDevices(Probes::VulkanLoader::PlatformFileName(), DriverSystem::Windows);
     if (!vulkan.problem.empty())
     {
         Detection::TestLog::Write(Log::LevelInfo, logCategory, "%s", vulkan.problem.c_str());

@@ -1,0 +1,15 @@
+#include "platform/ThreadTime.h"
+
+#include <time.h>
+
+namespace platform
+{
+
+double ThreadProcessorSeconds()
+{
+    timespec now = {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+} // namespace platform

@@ -1,0 +1,611 @@
+#include "plugins/perf/GpuBenchmark.h"
+
+#include "common/src/base/FormatString.h"
+#include "plugins/common/VulkanLoader.h"
+#include "plugins/perf/Median.h"
+
+#include <cstdint>
+
+#include "plugins/perf/BandwidthSpirv.h"
+#include "plugins/perf/ComputeSpirv.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <stdexcept>
+
+namespace Perf
+{
+
+namespace
+{
+
+const uint32_t GroupSize = 64;         // local_size_x of both shaders
+const uint32_t FlopsPerIteration = 64; // eight vec4 multiply-adds
+const int MaxRepetitions = 5;
+
+// A Vulkan call that failed: its name and result, for the sentence of the log.
+struct VulkanFailure : std::runtime_error
+{
+    VulkanFailure(const char* call, VkResult result)
+        : std::runtime_error(
+              vek::FormatString("%s answered %d", call, static_cast<int>(result)).c_str())
+    {
+    }
+};
+
+void Check(const char* call, VkResult result)
+{
+    if (result != VK_SUCCESS)
+    {
+        throw VulkanFailure(call, result);
+    }
+}
+
+// The entry points used, found through the loader.
+struct Functions
+{
+    explicit Functions(const Probes::VulkanLoader& loader)
+    {
+#define HWPROBE_FIND(name) name = loader.Find<PFN_##name>(#name)
+        HWPROBE_FIND(vkEnumeratePhysicalDevices);
+        HWPROBE_FIND(vkGetPhysicalDeviceProperties);
+        HWPROBE_FIND(vkGetPhysicalDeviceQueueFamilyProperties);
+        HWPROBE_FIND(vkGetPhysicalDeviceMemoryProperties);
+        HWPROBE_FIND(vkCreateDevice);
+        HWPROBE_FIND(vkDestroyDevice);
+        HWPROBE_FIND(vkGetDeviceQueue);
+        HWPROBE_FIND(vkCreateBuffer);
+        HWPROBE_FIND(vkDestroyBuffer);
+        HWPROBE_FIND(vkGetBufferMemoryRequirements);
+        HWPROBE_FIND(vkAllocateMemory);
+        HWPROBE_FIND(vkFreeMemory);
+        HWPROBE_FIND(vkBindBufferMemory);
+        HWPROBE_FIND(vkCreateShaderModule);
+        HWPROBE_FIND(vkDestroyShaderModule);
+        HWPROBE_FIND(vkCreateDescriptorSetLayout);
+        HWPROBE_FIND(vkDestroyDescriptorSetLayout);
+        HWPROBE_FIND(vkCreatePipelineLayout);
+        HWPROBE_FIND(vkDestroyPipelineLayout);
+        HWPROBE_FIND(vkCreateComputePipelines);
+        HWPROBE_FIND(vkDestroyPipeline);
+        HWPROBE_FIND(vkCreateDescriptorPool);
+        HWPROBE_FIND(vkDestroyDescriptorPool);
+        HWPROBE_FIND(vkAllocateDescriptorSets);
+        HWPROBE_FIND(vkUpdateDescriptorSets);
+        HWPROBE_FIND(vkCreateCommandPool);
+        HWPROBE_FIND(vkDestroyCommandPool);
+        HWPROBE_FIND(vkAllocateCommandBuffers);
+        HWPROBE_FIND(vkBeginCommandBuffer);
+        HWPROBE_FIND(vkEndCommandBuffer);
+        HWPROBE_FIND(vkCmdBindPipeline);
+        HWPROBE_FIND(vkCmdBindDescriptorSets);
+        HWPROBE_FIND(vkCmdPushConstants);
+        HWPROBE_FIND(vkCmdDispatch);
+        HWPROBE_FIND(vkCmdPipelineBarrier);
+        HWPROBE_FIND(vkCmdWriteTimestamp);
+        HWPROBE_FIND(vkCmdResetQueryPool);
+        HWPROBE_FIND(vkCreateQueryPool);
+        HWPROBE_FIND(vkDestroyQueryPool);
+        HWPROBE_FIND(vkGetQueryPoolResults);
+        HWPROBE_FIND(vkQueueSubmit);
+        HWPROBE_FIND(vkQueueWaitIdle);
+#undef HWPROBE_FIND
+    }
+
+    // Whether the loader offers every entry point above.
+    bool Complete() const
+    {
+        const void* all[] = {
+            reinterpret_cast<const void*>(vkEnumeratePhysicalDevices),
+            reinterpret_cast<const void*>(vkGetPhysicalDeviceProperties),
+            reinterpret_cast<const void*>(vkGetPhysicalDeviceQueueFamilyProperties),
+            reinterpret_cast<const void*>(vkGetPhysicalDeviceMemoryProperties),
+            reinterpret_cast<const void*>(vkCreateDevice),
+            reinterpret_cast<const void*>(vkDestroyDevice),
+            reinterpret_cast<const void*>(vkGetDeviceQueue),
+            reinterpret_cast<const void*>(vkCreateBuffer),
+            reinterpret_cast<const void*>(vkDestroyBuffer),
+            reinterpret_cast<const void*>(vkGetBufferMemoryRequirements),
+            reinterpret_cast<const void*>(vkAllocateMemory),
+            reinterpret_cast<const void*>(vkFreeMemory),
+            reinterpret_cast<const void*>(vkBindBufferMemory),
+            reinterpret_cast<const void*>(vkCreateShaderModule),
+            reinterpret_cast<const void*>(vkDestroyShaderModule),
+            reinterpret_cast<const void*>(vkCreateDescriptorSetLayout),
+            reinterpret_cast<const void*>(vkDestroyDescriptorSetLayout),
+            reinterpret_cast<const void*>(vkCreatePipelineLayout),
+            reinterpret_cast<const void*>(vkDestroyPipelineLayout),
+            reinterpret_cast<const void*>(vkCreateComputePipelines),
+            reinterpret_cast<const void*>(vkDestroyPipeline),
+            reinterpret_cast<const void*>(vkCreateDescriptorPool),
+            reinterpret_cast<const void*>(vkDestroyDescriptorPool),
+            reinterpret_cast<const void*>(vkAllocateDescriptorSets),
+            reinterpret_cast<const void*>(vkUpdateDescriptorSets),
+            reinterpret_cast<const void*>(vkCreateCommandPool),
+            reinterpret_cast<const void*>(vkDestroyCommandPool),
+            reinterpret_cast<const void*>(vkAllocateCommandBuffers),
+            reinterpret_cast<const void*>(vkBeginCommandBuffer),
+            reinterpret_cast<const void*>(vkEndCommandBuffer),
+            reinterpret_cast<const void*>(vkCmdBindPipeline),
+            reinterpret_cast<const void*>(vkCmdBindDescriptorSets),
+            reinterpret_cast<const void*>(vkCmdPushConstants),
+            reinterpret_cast<const void*>(vkCmdDispatch),
+            reinterpret_cast<const void*>(vkCmdPipelineBarrier),
+            reinterpret_cast<const void*>(vkCmdWriteTimestamp),
+            reinterpret_cast<const void*>(vkCmdResetQueryPool),
+            reinterpret_cast<const void*>(vkCreateQueryPool),
+            reinterpret_cast<const void*>(vkDestroyQueryPool),
+            reinterpret_cast<const void*>(vkGetQueryPoolResults),
+            reinterpret_cast<const void*>(vkQueueSubmit),
+            reinterpret_cast<const void*>(vkQueueWaitIdle)};
+        return std::all_of(std::begin(all), std::end(all),
+                           [](const void* function) { return function != nullptr; });
+    }
+
+    PFN_vkEnumeratePhysicalDevices vkEnumeratePhysicalDevices;
+    PFN_vkGetPhysicalDeviceProperties vkGetPhysicalDeviceProperties;
+    PFN_vkGetPhysicalDeviceQueueFamilyProperties vkGetPhysicalDeviceQueueFamilyProperties;
+    PFN_vkGetPhysicalDeviceMemoryProperties vkGetPhysicalDeviceMemoryProperties;
+    PFN_vkCreateDevice vkCreateDevice;
+    PFN_vkDestroyDevice vkDestroyDevice;
+    PFN_vkGetDeviceQueue vkGetDeviceQueue;
+    PFN_vkCreateBuffer vkCreateBuffer;
+    PFN_vkDestroyBuffer vkDestroyBuffer;
+    PFN_vkGetBufferMemoryRequirements vkGetBufferMemoryRequirements;
+    PFN_vkAllocateMemory vkAllocateMemory;
+    PFN_vkFreeMemory vkFreeMemory;
+    PFN_vkBindBufferMemory vkBindBufferMemory;
+    PFN_vkCreateShaderModule vkCreateShaderModule;
+    PFN_vkDestroyShaderModule vkDestroyShaderModule;
+    PFN_vkCreateDescriptorSetLayout vkCreateDescriptorSetLayout;
+    PFN_vkDestroyDescriptorSetLayout vkDestroyDescriptorSetLayout;
+    PFN_vkCreatePipelineLayout vkCreatePipelineLayout;
+    PFN_vkDestroyPipelineLayout vkDestroyPipelineLayout;
+    PFN_vkCreateComputePipelines vkCreateComputePipelines;
+    PFN_vkDestroyPipeline vkDestroyPipeline;
+    PFN_vkCreateDescriptorPool vkCreateDescriptorPool;
+    PFN_vkDestroyDescriptorPool vkDestroyDescriptorPool;
+    PFN_vkAllocateDescriptorSets vkAllocateDescriptorSets;
+    PFN_vkUpdateDescriptorSets vkUpdateDescriptorSets;
+    PFN_vkCreateCommandPool vkCreateCommandPool;
+    PFN_vkDestroyCommandPool vkDestroyCommandPool;
+    PFN_vkAllocateCommandBuffers vkAllocateCommandBuffers;
+    PFN_vkBeginCommandBuffer vkBeginCommandBuffer;
+    PFN_vkEndCommandBuffer vkEndCommandBuffer;
+    PFN_vkCmdBindPipeline vkCmdBindPipeline;
+    PFN_vkCmdBindDescriptorSets vkCmdBindDescriptorSets;
+    PFN_vkCmdPushConstants vkCmdPushConstants;
+    PFN_vkCmdDispatch vkCmdDispatch;
+    PFN_vkCmdPipelineBarrier vkCmdPipelineBarrier;
+    PFN_vkCmdWriteTimestamp vkCmdWriteTimestamp;
+    PFN_vkCmdResetQueryPool vkCmdResetQueryPool;
+    PFN_vkCreateQueryPool vkCreateQueryPool;
+    PFN_vkDestroyQueryPool vkDestroyQueryPool;
+    PFN_vkGetQueryPoolResults vkGetQueryPoolResults;
+    PFN_vkQueueSubmit vkQueueSubmit;
+    PFN_vkQueueWaitIdle vkQueueWaitIdle;
+};
+
+// One device set up for both shaders; everything made is destroyed with the object, in
+// reverse order, whichever step failed.
+class DeviceBench
+{
+public:
+    DeviceBench(const Functions& f, WorkloadScale scale) : f(f), scale(scale) {}
+
+    // Throws, naming the step, when the device refuses one; the destructor then ends what was
+    // made.
+    void Prepare(VkPhysicalDevice physical)
+    {
+        VkPhysicalDeviceProperties properties;
+        f.vkGetPhysicalDeviceProperties(physical, &properties);
+        timestampPeriod = properties.limits.timestampPeriod;
+        uint32_t queueFamily = FindQueueFamily(physical);
+        CreateDevice(physical, queueFamily);
+        const bool full = scale == WorkloadScale::Full;
+        bufferBytes = full ? 16u << 20 : 64u << 10;
+        CreateBuffer(physical, source);
+        CreateBuffer(physical, target);
+        CreatePipelines();
+        CreateCommands(queueFamily);
+    }
+
+    ~DeviceBench()
+    {
+        if (device == VK_NULL_HANDLE)
+        {
+            return;
+        }
+        if (queue != VK_NULL_HANDLE)
+        {
+            f.vkQueueWaitIdle(queue);
+        }
+        f.vkDestroyQueryPool(device, queries, nullptr);
+        f.vkDestroyCommandPool(device, commandPool, nullptr);
+        f.vkDestroyDescriptorPool(device, descriptorPool, nullptr);
+        f.vkDestroyPipeline(device, bandwidthPipeline, nullptr);
+        f.vkDestroyPipeline(device, computePipeline, nullptr);
+        f.vkDestroyPipelineLayout(device, pipelineLayout, nullptr);
+        f.vkDestroyDescriptorSetLayout(device, setLayout, nullptr);
+        for (const Buffer* buffer : {&target, &source})
+        {
+            f.vkDestroyBuffer(device, buffer->buffer, nullptr);
+            f.vkFreeMemory(device, buffer->memory, nullptr);
+        }
+        f.vkDestroyDevice(device, nullptr);
+    }
+
+    DeviceBench(const DeviceBench&) = delete;
+    DeviceBench& operator=(const DeviceBench&) = delete;
+
+    double Gflops()
+    {
+        const bool full = scale == WorkloadScale::Full;
+        const uint32_t iterations = full ? 256 : 1;
+        uint32_t groups = full ? 64 : 1;
+        // Warm-up, and the size that makes one dispatch last about two milliseconds.
+        const double first = Median(Time(computePipeline, iterations, groups, 1));
+        if (full && first > 0 && first < 0.002)
+        {
+            const double grow = std::ceil(0.002 / first);
+            groups = static_cast<uint32_t>(std::min(groups * grow, 65535.0));
+        }
+        const double seconds = Median(Time(computePipeline, iterations, groups, Repetitions()));
+        return 1e-9 * groups * GroupSize * iterations * FlopsPerIteration / seconds;
+    }
+
+    double Bandwidth()
+    {
+        const uint32_t count = static_cast<uint32_t>(bufferBytes / 16);
+        // Few enough groups that a device emulated on the processor, which pays for each
+        // group, is not timed for its bookkeeping; enough for a GPU's memory to be busy.
+        const uint32_t groups = std::max<uint32_t>(1, std::min<uint32_t>(count / GroupSize, 1024));
+        Time(bandwidthPipeline, count, groups, 1);
+        const double seconds = Median(Time(bandwidthPipeline, count, groups, Repetitions()));
+        return 2e-9 * bufferBytes / seconds;
+    }
+
+private:
+    struct Buffer
+    {
+        VkBuffer buffer = VK_NULL_HANDLE;
+        VkDeviceMemory memory = VK_NULL_HANDLE;
+    };
+
+    int Repetitions() const { return scale == WorkloadScale::Full ? MaxRepetitions : 1; }
+
+    uint32_t FindQueueFamily(VkPhysicalDevice physical) const
+    {
+        uint32_t count = 0;
+        f.vkGetPhysicalDeviceQueueFamilyProperties(physical, &count, nullptr);
+        std::vector<VkQueueFamilyProperties> families(count);
+        f.vkGetPhysicalDeviceQueueFamilyProperties(physical, &count, families.data());
+        for (uint32_t i = 0; i < count; ++i)
+        {
+            if ((families[i].queueFlags & VK_QUEUE_COMPUTE_BIT) != 0 &&
+                families[i].timestampValidBits > 0)
+            {
+                return i;
+            }
+        }
+        throw std::runtime_error("it has no compute queue with timestamps");
+    }
+
+    void CreateDevice(VkPhysicalDevice physical, uint32_t queueFamily)
+    {
+        const float priority = 1.0f;
+        VkDeviceQueueCreateInfo queueInfo = {};
+        queueInfo.sType = VK_STRUCTURE_TYPE_DEVICE_QUEUE_CREATE_INFO;
+        queueInfo.queueFamilyIndex = queueFamily;
+        queueInfo.queueCount = 1;
+        queueInfo.pQueuePriorities = &priority;
+        VkDeviceCreateInfo info = {};
+        info.sType = VK_STRUCTURE_TYPE_DEVICE_CREATE_INFO;
+        info.queueCreateInfoCount = 1;
+        info.pQueueCreateInfos = &queueInfo;
+        Check("vkCreateDevice", f.vkCreateDevice(physical, &info, nullptr, &device));
+        f.vkGetDeviceQueue(device, queueFamily, 0, &queue);
+    }
+
+    // A storage buffer in the device's own memory where it has some, else any memory.
+    void CreateBuffer(VkPhysicalDevice physical, Buffer& buffer)
+    {
+        VkBufferCreateInfo info = {};
+        info.sType = VK_STRUCTURE_TYPE_BUFFER_CREATE_INFO;
+        info.size = bufferBytes;
+        info.usage = VK_BUFFER_USAGE_STORAGE_BUFFER_BIT;
+        info.sharingMode = VK_SHARING_MODE_EXCLUSIVE;
+        Check("vkCreateBuffer", f.vkCreateBuffer(device, &info, nullptr, &buffer.buffer));
+        VkMemoryRequirements needs;
+        f.vkGetBufferMemoryRequirements(device, buffer.buffer, &needs);
+        VkPhysicalDeviceMemoryProperties memory;
+        f.vkGetPhysicalDeviceMemoryProperties(physical, &memory);
+        uint32_t chosen = UINT32_MAX;
+        for (uint32_t i = 0; i < memory.memoryTypeCount; ++i)
+        {
+            if ((needs.memoryTypeBits & (1u << i)) == 0)
+            {
+                continue;
+            }
+            const bool local =
+                (memory.memoryTypes[i].propertyFlags & VK_MEMORY_PROPERTY_DEVICE_LOCAL_BIT) != 0;
+            if (chosen == UINT32_MAX || local)
+            {
+                chosen = i;
+            }
+            if (local)
+            {
+                break;
+            }
+        }
+        if (chosen == UINT32_MAX)
+        {
+            throw std::runtime_error("it has no memory for a storage buffer");
+        }
+        VkMemoryAllocateInfo allocation = {};
+        allocation.sType = VK_STRUCTURE_TYPE_MEMORY_ALLOCATE_INFO;
+        allocation.allocationSize = needs.size;
+        allocation.memoryTypeIndex = chosen;
+        Check("vkAllocateMemory", f.vkAllocateMemory(device, &allocation, nullptr, &buffer.memory));
+        Check("vkBindBufferMemory", f.vkBindBufferMemory(device, buffer.buffer, buffer.memory, 0));
+    }
+
+    VkPipeline CreatePipeline(const uint32_t* code, size_t bytes)
+    {
+        VkShaderModuleCreateInfo moduleInfo = {};
+        moduleInfo.sType = VK_STRUCTURE_TYPE_SHADER_MODULE_CREATE_INFO;
+        moduleInfo.codeSize = bytes;
+        moduleInfo.pCode = code;
+        VkShaderModule shader = VK_NULL_HANDLE;
+        Check("vkCreateShaderModule",
+              f.vkCreateShaderModule(device, &moduleInfo, nullptr, &shader));
+        VkComputePipelineCreateInfo info = {};
+        info.sType = VK_STRUCTURE_TYPE_COMPUTE_PIPELINE_CREATE_INFO;
+        info.stage.sType = VK_STRUCTURE_TYPE_PIPELINE_SHADER_STAGE_CREATE_INFO;
+        info.stage.stage = VK_SHADER_STAGE_COMPUTE_BIT;
+        info.stage.module = shader;
+        info.stage.pName = "main";
+        info.layout = pipelineLayout;
+        VkPipeline pipeline = VK_NULL_HANDLE;
+        const VkResult created =
+            f.vkCreateComputePipelines(device, VK_NULL_HANDLE, 1, &info, nullptr, &pipeline);
+        f.vkDestroyShaderModule(device, shader, nullptr);
+        Check("vkCreateComputePipelines", created);
+        return pipeline;
+    }
+
+    void CreatePipelines()
+    {
+        VkDescriptorSetLayoutBinding bindings[2] = {};
+        for (uint32_t i = 0; i < 2; ++i)
+        {
+            bindings[i].binding = i;
+            bindings[i].descriptorType = VK_DESCRIPTOR_TYPE_STORAGE_BUFFER;
+            bindings[i].descriptorCount = 1;
+            bindings[i].stageFlags = VK_SHADER_STAGE_COMPUTE_BIT;
+        }
+        VkDescriptorSetLayoutCreateInfo setInfo = {};
+        setInfo.sType = VK_STRUCTURE_TYPE_DESCRIPTOR_SET_LAYOUT_CREATE_INFO;
+        setInfo.bindingCount = 2;
+        setInfo.pBindings = bindings;
+        Check("vkCreateDescriptorSetLayout",
+              f.vkCreateDescriptorSetLayout(device, &setInfo, nullptr, &setLayout));
+        VkPushConstantRange push = {VK_SHADER_STAGE_COMPUTE_BIT, 0, sizeof(uint32_t)};
+        VkPipelineLayoutCreateInfo layoutInfo = {};
+        layoutInfo.sType = VK_STRUCTURE_TYPE_PIPELINE_LAYOUT_CREATE_INFO;
+        layoutInfo.setLayoutCount = 1;
+        layoutInfo.pSetLayouts = &setLayout;
+        layoutInfo.pushConstantRangeCount = 1;
+        layoutInfo.pPushConstantRanges = &push;
+        Check("vkCreatePipelineLayout",
+              f.vkCreatePipelineLayout(device, &layoutInfo, nullptr, &pipelineLayout));
+        computePipeline = CreatePipeline(ComputeSpirv, sizeof(ComputeSpirv));
+        bandwidthPipeline = CreatePipeline(BandwidthSpirv, sizeof(BandwidthSpirv));
+
+        VkDescriptorPoolSize poolSize = {VK_DESCRIPTOR_TYPE_STORAGE_BUFFER, 2};
+        VkDescriptorPoolCreateInfo poolInfo = {};
+        poolInfo.sType = VK_STRUCTURE_TYPE_DESCRIPTOR_POOL_CREATE_INFO;
+        poolInfo.maxSets = 1;
+        poolInfo.poolSizeCount = 1;
+        poolInfo.pPoolSizes = &poolSize;
+        Check("vkCreateDescriptorPool",
+              f.vkCreateDescriptorPool(device, &poolInfo, nullptr, &descriptorPool));
+        VkDescriptorSetAllocateInfo allocation = {};
+        allocation.sType = VK_STRUCTURE_TYPE_DESCRIPTOR_SET_ALLOCATE_INFO;
+        allocation.descriptorPool = descriptorPool;
+        allocation.descriptorSetCount = 1;
+        allocation.pSetLayouts = &setLayout;
+        Check("vkAllocateDescriptorSets", f.vkAllocateDescriptorSets(device, &allocation, &set));
+        VkDescriptorBufferInfo buffers[2] = {{source.buffer, 0, VK_WHOLE_SIZE},
+                                             {target.buffer, 0, VK_WHOLE_SIZE}};
+        VkWriteDescriptorSet writes[2] = {};
+        for (uint32_t i = 0; i < 2; ++i)
+        {
+            writes[i].sType = VK_STRUCTURE_TYPE_WRITE_DESCRIPTOR_SET;
+            writes[i].dstSet = set;
+            writes[i].dstBinding = i;
+            writes[i].descriptorCount = 1;
+            writes[i].descriptorType = VK_DESCRIPTOR_TYPE_STORAGE_BUFFER;
+            writes[i].pBufferInfo = &buffers[i];
+        }
+        f.vkUpdateDescriptorSets(device, 2, writes, 0, nullptr);
+    }
+
+    void CreateCommands(uint32_t queueFamily)
+    {
+        VkCommandPoolCreateInfo poolInfo = {};
+        poolInfo.sType = VK_STRUCTURE_TYPE_COMMAND_POOL_CREATE_INFO;
+        poolInfo.flags = VK_COMMAND_POOL_CREATE_RESET_COMMAND_BUFFER_BIT;
+        poolInfo.queueFamilyIndex = queueFamily;
+        Check("vkCreateCommandPool",
+              f.vkCreateCommandPool(device, &poolInfo, nullptr, &commandPool));
+        VkCommandBufferAllocateInfo allocation = {};
+        allocation.sType = VK_STRUCTURE_TYPE_COMMAND_BUFFER_ALLOCATE_INFO;
+        allocation.commandPool = commandPool;
+        allocation.level = VK_COMMAND_BUFFER_LEVEL_PRIMARY;
+        allocation.commandBufferCount = 1;
+        Check("vkAllocateCommandBuffers",
+              f.vkAllocateCommandBuffers(device, &allocation, &commands));
+        VkQueryPoolCreateInfo queryInfo = {};
+        queryInfo.sType = VK_STRUCTURE_TYPE_QUERY_POOL_CREATE_INFO;
+        queryInfo.queryType = VK_QUERY_TYPE_TIMESTAMP;
+        queryInfo.queryCount = 2 * MaxRepetitions;
+        Check("vkCreateQueryPool", f.vkCreateQueryPool(device, &queryInfo, nullptr, &queries));
+    }
+
+    // Seconds each of `repetitions` dispatches took by the device's clock. The dispatches are
+    // kept apart by barriers, so none overlaps the next.
+    std::vector<double> Time(VkPipeline pipeline, uint32_t push, uint32_t groups, int repetitions)
+    {
+        VkCommandBufferBeginInfo begin = {};
+        begin.sType = VK_STRUCTURE_TYPE_COMMAND_BUFFER_BEGIN_INFO;
+        begin.flags = VK_COMMAND_BUFFER_USAGE_ONE_TIME_SUBMIT_BIT;
+        Check("vkBeginCommandBuffer", f.vkBeginCommandBuffer(commands, &begin));
+        const uint32_t queryCount = 2 * static_cast<uint32_t>(repetitions);
+        f.vkCmdResetQueryPool(commands, queries, 0, queryCount);
+        f.vkCmdBindPipeline(commands, VK_PIPELINE_BIND_POINT_COMPUTE, pipeline);
+        f.vkCmdBindDescriptorSets(commands, VK_PIPELINE_BIND_POINT_COMPUTE, pipelineLayout, 0, 1,
+                                  &set, 0, nullptr);
+        f.vkCmdPushConstants(commands, pipelineLayout, VK_SHADER_STAGE_COMPUTE_BIT, 0, sizeof(push),
+                             &push);
+        VkMemoryBarrier barrier = {};
+        barrier.sType = VK_STRUCTURE_TYPE_MEMORY_BARRIER;
+        barrier.srcAccessMask = VK_ACCESS_SHADER_WRITE_BIT;
+        barrier.dstAccessMask = VK_ACCESS_SHADER_READ_BIT | VK_ACCESS_SHADER_WRITE_BIT;
+        for (uint32_t i = 0; i < queryCount; i += 2)
+        {
+            f.vkCmdWriteTimestamp(commands, VK_PIPELINE_STAGE_TOP_OF_PIPE_BIT, queries, i);
+            f.vkCmdDispatch(commands, groups, 1, 1);
+            f.vkCmdWriteTimestamp(commands, VK_PIPELINE_STAGE_BOTTOM_OF_PIPE_BIT, queries, i + 1);
+            f.vkCmdPipelineBarrier(commands, VK_PIPELINE_STAGE_COMPUTE_SHADER_BIT,
+                                   VK_PIPELINE_STAGE_COMPUTE_SHADER_BIT, 0, 1, &barrier, 0, nullptr,
+                                   0, nullptr);
+        }
+        Check("vkEndCommandBuffer", f.vkEndCommandBuffer(commands));
+        VkSubmitInfo submit = {};
+        submit.sType = VK_STRUCTURE_TYPE_SUBMIT_INFO;
+        submit.commandBufferCount = 1;
+        submit.pCommandBuffers = &commands;
+        Check("vkQueueSubmit", f.vkQueueSubmit(queue, 1, &submit, VK_NULL_HANDLE));
+        Check("vkQueueWaitIdle", f.vkQueueWaitIdle(queue));
+        uint64_t stamps[2 * MaxRepetitions] = {};
+        Check("vkGetQueryPoolResults",
+              f.vkGetQueryPoolResults(device, queries, 0, queryCount, sizeof(stamps), stamps,
+                                      sizeof(uint64_t),
+                                      VK_QUERY_RESULT_64_BIT | VK_QUERY_RESULT_WAIT_BIT));
+        std::vector<double> seconds;
+        for (uint32_t i = 0; i < queryCount; i += 2)
+        {
+            const double ticks = static_cast<double>(stamps[i + 1] - stamps[i]);
+            seconds.push_back(ticks * timestampPeriod * 1e-9);
+        }
+        return seconds;
+    }
+
+    const Functions& f;
+    WorkloadScale scale;
+    float timestampPeriod = 1;
+    uint64_t bufferBytes = 0;
+    VkDevice device = VK_NULL_HANDLE;
+    VkQueue queue = VK_NULL_HANDLE;
+    Buffer source;
+    Buffer target;
+    VkDescriptorSetLayout setLayout = VK_NULL_HANDLE;
+    VkPipelineLayout pipelineLayout = VK_NULL_HANDLE;
+    VkPipeline computePipeline = VK_NULL_HANDLE;
+    VkPipeline bandwidthPipeline = VK_NULL_HANDLE;
+    VkDescriptorPool descriptorPool = VK_NULL_HANDLE;
+    VkDescriptorSet set = VK_NULL_HANDLE;
+    VkCommandPool commandPool = VK_NULL_HANDLE;
+    VkCommandBuffer commands = VK_NULL_HANDLE;
+    VkQueryPool queries = VK_NULL_HANDLE;
+};
+
+std::string NotBenchmarked(const std::string& device, const std::exception& failure)
+{
+    return vek::FormatString("The Vulkan device %s was not benchmarked: %s.", device.c_str(),
+                             failure.what())
+        .c_str();
+}
+
+} // namespace
+
+GpuListing MeasureVulkanDevices(const char* loaderFile, WorkloadScale scale, PhaseClock* phases,
+                                const std::function<void()>& beforeTiming)
+{
+    GpuListing listing;
+    Probes::VulkanLoader loader(loaderFile);
+    const VkInstance instance = loader.CreateInstance();
+    phases->Lap("Vulkan instance");
+    if (instance == VK_NULL_HANDLE)
+    {
+        listing.problems.push_back(loader.Problem() + " The GPU figures are left out.");
+        return listing;
+    }
+    const Functions f(loader);
+    if (!f.Complete())
+    {
+        listing.problems.push_back(
+            vek::FormatString("The Vulkan loader %s lacks an entry point the GPU benchmark "
+                              "needs; the GPU figures are left out.",
+                              loaderFile)
+                .c_str());
+        return listing;
+    }
+    uint32_t count = 0;
+    std::vector<VkPhysicalDevice> devices;
+    VkResult listed = f.vkEnumeratePhysicalDevices(instance, &count, nullptr);
+    if (listed == VK_SUCCESS)
+    {
+        devices.resize(count);
+        listed = f.vkEnumeratePhysicalDevices(instance, &count, devices.data());
+    }
+    if (listed != VK_SUCCESS && listed != VK_INCOMPLETE)
+    {
+        count = 0;
+    }
+    // Every device is set up before any is timed, so that the set-up can run beside other work.
+    std::vector<std::unique_ptr<DeviceBench>> benches;
+    std::vector<std::string> names;
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        VkPhysicalDeviceProperties properties;
+        f.vkGetPhysicalDeviceProperties(devices[i], &properties);
+        auto bench = std::make_unique<DeviceBench>(f, scale);
+        try
+        {
+            bench->Prepare(devices[i]);
+            benches.push_back(std::move(bench));
+            names.push_back(properties.deviceName);
+        }
+        catch (const std::exception& failure)
+        {
+            listing.problems.push_back(NotBenchmarked(properties.deviceName, failure));
+        }
+        phases->Lap(std::string(properties.deviceName) + " set-up");
+    }
+    beforeTiming();
+    phases->Lap("waiting for its turn");
+    for (size_t i = 0; i < benches.size(); ++i)
+    {
+        GpuFigures figures;
+        figures.name = names[i];
+        try
+        {
+            figures.compute = benches[i]->Gflops();
+            phases->Lap(figures.name + " compute");
+            figures.bandwidth = benches[i]->Bandwidth();
+            phases->Lap(figures.name + " bandwidth");
+            listing.gpus.push_back(figures);
+        }
+        catch (const std::exception& failure)
+        {
+            listing.problems.push_back(NotBenchmarked(figures.name, failure));
+        }
+    }
+    benches.clear();
+    return listing;
+}
+
+} // namespace Perf

@@ -1,0 +1,141 @@
+#include "plugins/perf/MachineBenchmark.h"
+
+#include "detection/TestLog.h"
+#include "log/LogLevel.h"
+#include "plugins/common/VulkanLoader.h"
+#include "plugins/perf/CpuBenchmark.h"
+#include "plugins/perf/GpuBenchmark.h"
+#include "plugins/perf/MemoryBenchmark.h"
+#include "plugins/perf/PhaseClock.h"
+
+#include <chrono>
+#include <exception>
+#include <future>
+#include <thread>
+
+namespace Perf
+{
+
+namespace
+{
+
+// The GPU half on a thread of its own. It sets its devices up (loading drivers, compiling
+// pipelines) at once, beside the processor's workload: processor rates are per second of
+// processor time, so work beside them does not lower them. The memory copy and the devices
+// are timed one after the other, never beside anything, since an emulated device works on the
+// same processors and memory.
+class GpuHalf
+{
+public:
+    explicit GpuHalf(WorkloadScale scale)
+        : setUpSignal(setUp.get_future()), mayTime(timingAllowed.get_future().share()),
+          thread([this, scale] { Run(scale); })
+    {
+    }
+
+    // An exception on the processor's side still lets the thread end.
+    ~GpuHalf()
+    {
+        if (thread.joinable())
+        {
+            timingAllowed.set_value();
+            thread.join();
+        }
+    }
+
+    GpuHalf(const GpuHalf&) = delete;
+    GpuHalf& operator=(const GpuHalf&) = delete;
+
+    // Waits until every device is set up (or the half gave up).
+    void WaitForSetUp() { setUpSignal.wait(); }
+
+    // Lets the devices be timed, waits for the figures and passes on what the thread threw.
+    GpuListing Finish()
+    {
+        timingAllowed.set_value();
+        thread.join();
+        if (failure)
+        {
+            std::rethrow_exception(failure);
+        }
+        return std::move(listing);
+    }
+
+    std::string PhasesText() const { return phases.Text(); }
+
+private:
+    void Run(WorkloadScale scale)
+    {
+        try
+        {
+            listing = MeasureVulkanDevices(Probes::VulkanLoader::PlatformFileName(), scale, &phases,
+                                           [this]
+                                           {
+                                               SignalSetUp();
+                                               mayTime.wait();
+                                           });
+            phases.Lap("Vulkan end");
+        }
+        catch (...)
+        {
+            failure = std::current_exception();
+        }
+        SignalSetUp();
+    }
+
+    // Only this half's thread calls it.
+    void SignalSetUp()
+    {
+        if (!setUpSignalled)
+        {
+            setUpSignalled = true;
+            setUp.set_value();
+        }
+    }
+
+    std::promise<void> setUp;
+    std::future<void> setUpSignal;
+    bool setUpSignalled = false;
+    std::promise<void> timingAllowed;
+    std::shared_future<void> mayTime;
+    PhaseClock phases;
+    GpuListing listing;
+    std::exception_ptr failure;
+    std::thread thread; // last: it starts once the members it uses exist
+};
+
+} // namespace
+
+PerfFigures MeasureMachine(const MachineFacts& facts, WorkloadScale scale)
+{
+    const auto start = std::chrono::steady_clock::now();
+    PerfFigures figures;
+    const unsigned threads =
+        facts.usableCores > 0 ? facts.usableCores : std::thread::hardware_concurrency();
+    GpuHalf gpuHalf(scale);
+    PhaseClock phases;
+    const CpuFigures cpu = MeasureCpu(threads, scale);
+    figures.cpuSingle = cpu.single;
+    figures.cpuAll = cpu.all;
+    phases.Lap("processor");
+    gpuHalf.WaitForSetUp();
+    phases.Lap("waiting for the GPU set-up");
+    figures.memoryBandwidth = MeasureMemoryBandwidth(facts.lastLevelCache, scale);
+    phases.Lap("memory");
+    GpuListing gpus = gpuHalf.Finish();
+    for (const std::string& problem : gpus.problems)
+    {
+        Detection::TestLog::Write(Log::LevelInfo, "Perf", "%s", problem.c_str());
+    }
+    figures.gpus = std::move(gpus.gpus);
+    figures.seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    Detection::TestLog::Write(Log::LevelInfo, "Perf",
+                              "The benchmark took %.1f ms; its processor half took: %s; its GPU "
+                              "half, beside it, took: %s.",
+                              figures.seconds * 1000, phases.Text().c_str(),
+                              gpuHalf.PhasesText().c_str());
+    return figures;
+}
+
+} // namespace Perf

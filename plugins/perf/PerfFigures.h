@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace Perf
+{
+
+// What one Vulkan device measured: floating-point throughput in GFLOPS and copy bandwidth in
+// GB/s (bytes read plus bytes written, 10^9 bytes), both from the device's own timestamps.
+struct GpuFigures
+{
+    std::string name;
+    double compute = 0;
+    double bandwidth = 0;
+};
+
+// The benchmark's figures in plain units, so that they compare across machines.
+struct PerfFigures
+{
+    double cpuSingle = 0;       // work units per second on one thread
+    double cpuAll = 0;          // work units per second on every usable processor together
+    double memoryBandwidth = 0; // GB/s of a streaming copy, bytes read plus bytes written
+    std::vector<GpuFigures> gpus;
+    double seconds = 0; // wall time of the whole benchmark
+};
+
+} // namespace Perf
