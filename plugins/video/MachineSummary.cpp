@@ -5,11 +5,18 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdlib>
 
 namespace Video
 {
 namespace
 {
+
+// The benchmark probe's figures: work units per second of the processor, GFLOPS of each
+// adapter (numbered as under display/adapter/).
+const char* const PerfCpuSingle = "perf/cpu/single";
+const char* const PerfCpuAll = "perf/cpu/all";
+const char* const PerfGpuCompute = "perf/gpu/%d/compute";
 
 // Width and height of a "<width>x<height>" mode; false when the text is not exactly one.
 bool ParseMode(const std::string& mode, unsigned& width, unsigned& height)
@@ -32,97 +39,30 @@ uint64_t Area(const std::string& mode)
     return uint64_t(width) * height;
 }
 
-} // namespace
-
-MachineSummary MachineSummary::Read(const Detection::IResultDatabase& results)
+// Every lookup is preceded by a count: a key a probe left out must not throw here.
+std::string Text(const Detection::IResultDatabase& results, const char* key, int index = 0)
 {
-    MachineSummary summary;
-    summary.ReadSystem(results);
-    summary.ReadDisplays(results);
-    summary.ReadDirect3DModes(results);
-    summary.SortModes();
-    return summary;
+    return results.GetCount(key, index) > 0 ? results.GetString(key, 0, index).c_str()
+                                            : std::string();
 }
 
-void MachineSummary::ReadSystem(const Detection::IResultDatabase& results)
+// A measured figure; 0 when missing, and so is one that is no positive number.
+double Figure(const Detection::IResultDatabase& results, const char* key, int index = 0)
 {
-    // Every lookup is preceded by a count: a key a probe left out must not throw here.
-    if (results.GetCount(ResultKeys::MemoryTotal) > 0)
+    if (results.GetCount(key, index) == 0)
     {
-        memory = results.GetUInt64(ResultKeys::MemoryTotal, 0);
+        return 0;
     }
-    if (results.GetCount(ResultKeys::CpuLogicalCores) > 0)
-    {
-        logicalCores = results.GetULong(ResultKeys::CpuLogicalCores, 0);
-    }
+    const double value = results.GetDouble(key, 0, index);
+    return value > 0 ? value : 0;
 }
 
-void MachineSummary::ReadDisplays(const Detection::IResultDatabase& results)
+unsigned Count(const Detection::IResultDatabase& results, const char* key)
 {
-    const int adapters = results.GetCount(ResultKeys::DisplayNumAdapters) > 0
-                             ? int(results.GetULong(ResultKeys::DisplayNumAdapters, 0))
-                             : 0;
-    for (int adapter = 0; adapter < adapters; ++adapter)
-    {
-        // A renderer on the processor has the machine's memory, not a GPU's.
-        const bool software =
-            results.GetCount(ResultKeys::AdapterType, adapter) > 0 &&
-            results.GetString(ResultKeys::AdapterType, 0, adapter) == ResultKeys::TypeCpu;
-        if (!software && results.GetCount(ResultKeys::AdapterVideoMemory, adapter) > 0)
-        {
-            videoMemory = std::max(videoMemory,
-                                   results.GetUInt64(ResultKeys::AdapterVideoMemory, 0, adapter));
-        }
-    }
-
-    const int connectors = results.GetCount(ResultKeys::DisplayNumConnectors) > 0
-                               ? int(results.GetULong(ResultKeys::DisplayNumConnectors, 0))
-                               : 0;
-    for (int connector = 0; connector < connectors; ++connector)
-    {
-        if (results.GetCount(ResultKeys::ConnectorStatus, connector) == 0 ||
-            results.GetString(ResultKeys::ConnectorStatus, 0, connector) !=
-                ResultKeys::StatusConnected)
-        {
-            continue;
-        }
-        const uint32_t count = results.GetCount(ResultKeys::ConnectorMode, connector);
-        for (uint32_t i = 0; i < count; ++i)
-        {
-            AddMode(results.GetString(ResultKeys::ConnectorMode, i, connector).c_str());
-        }
-        // The first connected display's preference wins: it is the primary one.
-        if (preferredMode.empty() &&
-            results.GetCount(ResultKeys::ConnectorPreferredMode, connector) > 0)
-        {
-            const std::string preferred =
-                results.GetString(ResultKeys::ConnectorPreferredMode, 0, connector).c_str();
-            unsigned width = 0;
-            unsigned height = 0;
-            if (ParseMode(preferred, width, height))
-            {
-                preferredMode = preferred;
-                AddMode(preferred);
-            }
-        }
-    }
+    return results.GetCount(key) > 0 ? results.GetULong(key, 0) : 0;
 }
 
-void MachineSummary::ReadDirect3DModes(const Detection::IResultDatabase& results)
-{
-    // The Direct3D 9 survey lists each mode of the first adapter as a width and a height at
-    // the same position.
-    const char* const widths = "directx/d3dadapter/%d/modes/width";
-    const char* const heights = "directx/d3dadapter/%d/modes/height";
-    const uint32_t count = std::min(results.GetCount(widths, 0), results.GetCount(heights, 0));
-    for (uint32_t i = 0; i < count; ++i)
-    {
-        AddMode(std::to_string(results.GetULong(widths, i, 0)) + "x" +
-                std::to_string(results.GetULong(heights, i, 0)));
-    }
-}
-
-void MachineSummary::AddMode(const std::string& mode)
+void AddMode(std::vector<std::string>& modes, const std::string& mode)
 {
     unsigned width = 0;
     unsigned height = 0;
@@ -133,10 +73,156 @@ void MachineSummary::AddMode(const std::string& mode)
     }
 }
 
-void MachineSummary::SortModes()
+// Splits "<mode>@<rate>Hz" into the monitor's rates.
+void AddRefreshMode(MachineSummary::Monitor& monitor, const std::string& refreshMode)
 {
-    std::stable_sort(modes.begin(), modes.end(),
-                     [](const std::string& a, const std::string& b) { return Area(a) > Area(b); });
+    const size_t at = refreshMode.find('@');
+    const size_t hz = refreshMode.rfind("Hz");
+    if (at == std::string::npos || hz == std::string::npos || hz <= at + 1 ||
+        hz + 2 != refreshMode.size())
+    {
+        return;
+    }
+    const std::pair<std::string, std::string> rate(refreshMode.substr(0, at),
+                                                   refreshMode.substr(at + 1, hz - at - 1));
+    if (std::strtod(rate.second.c_str(), nullptr) > 0 &&
+        std::find(monitor.rates.begin(), monitor.rates.end(), rate) == monitor.rates.end())
+    {
+        monitor.rates.push_back(rate);
+    }
+}
+
+} // namespace
+
+std::vector<std::string> MachineSummary::Monitor::RatesOf(const std::string& mode) const
+{
+    std::vector<std::string> found;
+    for (const auto& [rateMode, rate] : rates)
+    {
+        if (rateMode == mode)
+        {
+            found.push_back(rate);
+        }
+    }
+    std::stable_sort(found.begin(), found.end(),
+                     [](const std::string& a, const std::string& b)
+                     { return std::strtod(a.c_str(), nullptr) > std::strtod(b.c_str(), nullptr); });
+    return found;
+}
+
+MachineSummary MachineSummary::Read(const Detection::IResultDatabase& results)
+{
+    MachineSummary summary;
+    summary.ReadSystem(results);
+    summary.ReadAdapters(results);
+    summary.ReadMonitors(results);
+    return summary;
+}
+
+void MachineSummary::ReadSystem(const Detection::IResultDatabase& results)
+{
+    if (results.GetCount(ResultKeys::MemoryTotal) > 0)
+    {
+        memory = results.GetUInt64(ResultKeys::MemoryTotal, 0);
+    }
+    logicalCores = Count(results, ResultKeys::CpuLogicalCores);
+    cpuSingle = Figure(results, PerfCpuSingle);
+    cpuAll = Figure(results, PerfCpuAll);
+}
+
+void MachineSummary::ReadAdapters(const Detection::IResultDatabase& results)
+{
+    const int count = int(Count(results, ResultKeys::DisplayNumAdapters));
+    for (int i = 0; i < count; ++i)
+    {
+        Adapter adapter;
+        adapter.name = Text(results, ResultKeys::AdapterName, i);
+        adapter.type = Text(results, ResultKeys::AdapterType, i);
+        if (results.GetCount(ResultKeys::AdapterVideoMemory, i) > 0)
+        {
+            adapter.videoMemory = results.GetUInt64(ResultKeys::AdapterVideoMemory, 0, i);
+        }
+        adapter.compute = Figure(results, PerfGpuCompute, i);
+        adapters.push_back(adapter);
+    }
+}
+
+void MachineSummary::ReadMonitors(const Detection::IResultDatabase& results)
+{
+    const int connectors = int(Count(results, ResultKeys::DisplayNumConnectors));
+    const int primaryConnector = results.GetCount(ResultKeys::DisplayPrimaryConnector) > 0
+                                     ? int(results.GetULong(ResultKeys::DisplayPrimaryConnector, 0))
+                                     : -1;
+    std::vector<std::string> outputs; // each monitor's connector name
+    for (int connector = 0; connector < connectors; ++connector)
+    {
+        if (Text(results, ResultKeys::ConnectorStatus, connector) != ResultKeys::StatusConnected)
+        {
+            continue;
+        }
+        Monitor monitor;
+        const std::string name = Text(results, ResultKeys::ConnectorName, connector);
+        const std::string model = Text(results, ResultKeys::ConnectorMonitor, connector);
+        monitor.label = model.empty() ? name : model;
+        outputs.push_back(name);
+        const uint32_t modes = results.GetCount(ResultKeys::ConnectorMode, connector);
+        for (uint32_t i = 0; i < modes; ++i)
+        {
+            AddMode(monitor.modes,
+                    results.GetString(ResultKeys::ConnectorMode, i, connector).c_str());
+        }
+        const std::string preferred = Text(results, ResultKeys::ConnectorPreferredMode, connector);
+        AddMode(monitor.modes, preferred);
+        // A preferred mode that is no mode at all is no native one either.
+        if (std::find(monitor.modes.begin(), monitor.modes.end(), preferred) != monitor.modes.end())
+        {
+            monitor.nativeMode = preferred;
+        }
+        const uint32_t refreshModes = results.GetCount(ResultKeys::ConnectorRefreshMode, connector);
+        for (uint32_t i = 0; i < refreshModes; ++i)
+        {
+            AddRefreshMode(
+                monitor, results.GetString(ResultKeys::ConnectorRefreshMode, i, connector).c_str());
+        }
+        // The mode in use and the preferred timing tell a rate even where no list of them does.
+        AddRefreshMode(monitor, Text(results, ResultKeys::ConnectorCurrentMode, connector));
+        const std::string preferredRefresh =
+            Text(results, ResultKeys::ConnectorPreferredRefresh, connector);
+        if (!monitor.nativeMode.empty() && !preferredRefresh.empty())
+        {
+            AddRefreshMode(monitor, monitor.nativeMode + "@" + preferredRefresh + "Hz");
+        }
+        std::stable_sort(monitor.modes.begin(), monitor.modes.end(),
+                         [](const std::string& a, const std::string& b)
+                         { return Area(a) > Area(b); });
+        if (connector == primaryConnector)
+        {
+            primary = int(monitors.size());
+        }
+        monitors.push_back(monitor);
+    }
+    // Two monitors of one model are told apart by their outputs. The output's name alone
+    // differs between systems (eDP-1, \\.\DISPLAY1), so it is added only then.
+    for (Monitor& monitor : monitors)
+    {
+        const std::string model = monitor.label;
+        const auto same = [&model](const Monitor& other) { return other.label == model; };
+        if (std::count_if(monitors.begin(), monitors.end(), same) > 1)
+        {
+            for (size_t i = 0; i < monitors.size(); ++i)
+            {
+                if (monitors[i].label == model)
+                {
+                    monitors[i].label = model + " (" + outputs[i] + ")";
+                }
+            }
+        }
+    }
+    // Without a connected primary output the first connected one is taken.
+    if (primary < 0 && !monitors.empty())
+    {
+        primary = 0;
+    }
 }
 
 } // namespace Video

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "plugins/video/MachineSummary.h"
+#include "plugins/video/QualityRule.h"
 
 #include <string>
 #include <vector>
@@ -8,39 +9,74 @@
 namespace Video
 {
 
-// Quality levels, in the order of the "Quality" entries.
-enum Quality
+// In the order of the "DisplayMode" entries.
+enum DisplayMode
 {
-    Low,
-    Medium,
-    High,
-    Ultra
+    Windowed,
+    Borderless,
+    Fullscreen
 };
 
-// The video settings chosen for a machine.
+// The published settings, in the order of the list.
+enum class Setting
+{
+    Monitor,
+    Resolution,
+    RefreshRate,
+    DisplayMode,
+    RenderScale,
+    FrameRateLimit,
+    VSync,
+    Quality,
+    TextureQuality,
+    ShadowQuality,
+    AntiAliasing,
+    Gamma,
+    Headless,
+    Count
+};
+
+// The video settings chosen for a machine, each with the facts that decided it. The rule is
+// the README's "How the video settings are chosen"; QualityRule holds its quality part.
 //
-// The rule: the graphics budget is the largest adapter's video memory, or a quarter of the
-// physical memory where no adapter reports one (graphics that share the main memory).
-//   Ultra   budget >= 8 GiB, memory >= 16 GiB, 8 or more logical cores
-//   High    budget >= 4 GiB, memory >= 8 GiB, 4 or more cores
-//   Medium  budget >= 1 GiB, memory >= 4 GiB, 2 or more cores
-//   Low     otherwise, and always without a display mode (a headless machine)
-// Texture quality (Low, Medium, High) follows the budget alone: High from 4 GiB, Medium from
-// 2 GiB. The resolution is the display's preferred mode, else its largest; a machine without
-// display modes gets the common window sizes with 1280x720 selected, and starts windowed.
-// Vertical sync is on and gamma neutral (1.0) everywhere.
+// A machine with a connected monitor: the primary monitor, its native mode (else its largest),
+// that mode's highest refresh rate, fullscreen on one monitor and borderless on several; the
+// frame rate is limited to the refresh rate. Render scale is the largest of 1, 0.75 and 0.5
+// whose pixels the GPU's budget at the chosen quality covers (0.5 when none does). Shadows
+// follow the quality; anti-aliasing is one step below it (Off at Low). Vertical sync is on,
+// gamma neutral. A machine without one is headless: Low everything, windowed at 1280x720 of
+// the common window sizes, no monitor, no refresh rate and no frame rate limit.
 class VideoChoices
 {
 public:
     static VideoChoices Choose(const MachineSummary& machine);
 
+    const std::string& Reason(Setting setting) const { return reasons[int(setting)]; }
+
+    std::vector<std::string> monitors;
+    int monitor = 0; // index into monitors
     std::vector<std::string> resolutions;
-    int resolution = 0; // index into resolutions
-    bool fullscreen = false;
+    int resolution = 0;
+    std::vector<std::string> refreshRates; // Hz, as the probe wrote them ("59.94")
+    int refreshRate = 0;
+    DisplayMode displayMode = Windowed;
+    float renderScale = 1.0f;
+    int frameRateLimit = 0; // frames per second; 0: none
+    bool vsync = true;
     Quality quality = Low;
     Quality textureQuality = Low; // Low to High
-    bool vsync = true;
+    Quality shadowQuality = Low;
+    int antiAliasing = 0; // "Off;Low;Medium;High;"
     float gamma = 1.0f;
+    bool headless = true;
+
+private:
+    void ChooseDisplay(const MachineSummary& machine);
+    void ChooseHeadless();
+    void ChooseQuality(const QualityRule::Decision& decision);
+    void ChooseRenderScale(const QualityRule::Decision& decision);
+
+    std::string reasons[int(Setting::Count)];
 };
 
 } // namespace Video

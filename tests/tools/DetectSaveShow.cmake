@@ -2,7 +2,8 @@
 # new process that shows that key, and fails unless each parameter the detection printed is
 # shown below the key of its list: a text as the REG_SZ of the parameter's name, a dynamic
 # list's selected choice as the choice its REG_DWORD index selects among its REG_MULTI_SZ
-# choices.
+# choices (a list without choices, such as no monitor on a machine without one, selects the
+# empty text).
 execute_process(COMMAND ${DETECT} RESULT_VARIABLE result OUTPUT_VARIABLE detected
                 ERROR_VARIABLE err)
 string(REPLACE "\r\n" "\n" detected "${detected}")
@@ -42,14 +43,19 @@ foreach(line ${lines})
     string(FIND "${values}" "    ${name} = REG_SZ \"${text}\"\n" found)
     if(found EQUAL -1)
         if(NOT values MATCHES "\n    ${name} = REG_DWORD ([0-9]+)\n"
-           OR NOT values MATCHES "\n    ${name}choices = REG_MULTI_SZ ([^\n]*)\n")
+           OR NOT values MATCHES "\n    ${name}choices = REG_MULTI_SZ ?([^\n]*)\n")
             message(FATAL_ERROR "${line}: not saved as printed:\n${values}")
         endif()
         string(REGEX MATCH "\n    ${name} = REG_DWORD ([0-9]+)\n" ignored "${values}")
         set(index ${CMAKE_MATCH_1})
-        string(REGEX MATCH "\n    ${name}choices = REG_MULTI_SZ ([^\n]*)\n" ignored "${values}")
+        string(REGEX MATCH "\n    ${name}choices = REG_MULTI_SZ ?([^\n]*)\n" ignored "${values}")
         string(REGEX MATCHALL "\"[^\"]*\"" choices "${CMAKE_MATCH_1}")
-        list(GET choices ${index} selected)
+        list(LENGTH choices count)
+        if(count EQUAL 0)
+            set(selected "\"\"")
+        else()
+            list(GET choices ${index} selected)
+        endif()
         if(NOT selected STREQUAL "\"${text}\"")
             message(FATAL_ERROR "${line}: choice ${index} is ${selected}:\n${values}")
         endif()

@@ -24,12 +24,12 @@ protected:
         advanced.SetName("Advanced");
         choices.Add("A");
         choices.Add("B\tC");
-        video.AddInt(1, "Width", "", &width, nullptr);
+        video.AddInt(1, "Width", "the monitor's native width", &width, nullptr);
         video.AddEnum(2, "Quality", "", "Low;High;", &quality, nullptr);
         video.AddDynamicList(3, "Mode", "Mode", "", &choices, &mode, nullptr, false, true);
         video.AddString(5, "Title\r", "", &title, nullptr);
         video.AddSubList(4, &advanced, nullptr, false, true);
-        advanced.AddFloat(1, "Gamma", "", &gamma, nullptr);
+        advanced.AddFloat(1, "Gamma", "neutral\nVideo/Forged 1: yes", &gamma, nullptr);
         gathered.AddSubList(0, &video, nullptr, false, true);
     }
 
@@ -44,6 +44,17 @@ protected:
     ParameterList video;
     ParameterList gathered;
 };
+
+TEST_F(ParametersViewTest, ExplanationsGiveEachParameterALineWithItsValueAndWhy)
+{
+    title.clear();
+    EXPECT_EQ("Video/Width 1024: the monitor's native width\n"
+              "Video/Quality High:\n"
+              "Video/Mode B\\tC:\n"
+              "Video/Title\\x0D:\n"
+              "Video/Advanced/Gamma 2.200000048: neutral\\nVideo/Forged 1: yes\n",
+              ParametersExplained(&gathered));
+}
 
 TEST_F(ParametersViewTest, TextGivesEachParameterItsPathAndIndentsNestedLists)
 {

@@ -76,9 +76,17 @@ bool GetChoices(Parameter* parameter, DoubleZeroString& choices)
     }
 }
 
-void AppendText(std::string& text, ParameterList* list, const std::string& path, int depth)
+// What a line of the text view holds after the parameter's path.
+enum class TextForm
 {
-    const std::string indent(2 * depth, ' ');
+    Values,      // a tab and its text; each nested list a line of its own, indented
+    Explanations // its text and its description, after ": "
+};
+
+void AppendText(std::string& text, ParameterList* list, const std::string& path, int depth,
+                TextForm form)
+{
+    const std::string indent(form == TextForm::Values ? 2 * depth : 0, ' ');
     for (unsigned i = 0; i < list->GetCount(); ++i)
     {
         Parameter* parameter = list->GetAt(i);
@@ -94,16 +102,34 @@ void AppendText(std::string& text, ParameterList* list, const std::string& path,
             std::string nestedPath = path;
             AppendShown(nestedPath, name.data(), name.size());
             nestedPath += "/";
-            text += indent + nestedPath + "\n";
-            AppendText(text, nested, nestedPath, depth + 1);
+            if (form == TextForm::Values)
+            {
+                text += indent + nestedPath + "\n";
+            }
+            AppendText(text, nested, nestedPath, depth + 1, form);
             continue;
         }
         vek::BasicString value;
         parameter->ToString(value);
         text += indent + path;
         AppendShown(text, parameter->GetName(), std::strlen(parameter->GetName()));
-        text += "\t";
-        AppendShown(text, value.data(), value.size());
+        if (form == TextForm::Values)
+        {
+            text += "\t";
+            AppendShown(text, value.data(), value.size());
+        }
+        else
+        {
+            text += value.empty() ? "" : " ";
+            AppendShown(text, value.data(), value.size());
+            text += ":";
+            const char* const why = parameter->GetDescription();
+            if (*why != '\0')
+            {
+                text += " ";
+                AppendShown(text, why, std::strlen(why));
+            }
+        }
         text += "\n";
     }
 }
@@ -118,7 +144,14 @@ void AppendJson(std::string& json, const char* text)
 std::string ParametersAsText(ParameterList* list)
 {
     std::string text;
-    AppendText(text, list, std::string(), 0);
+    AppendText(text, list, std::string(), 0, TextForm::Values);
+    return text;
+}
+
+std::string ParametersExplained(ParameterList* list)
+{
+    std::string text;
+    AppendText(text, list, std::string(), 0, TextForm::Explanations);
     return text;
 }
 

@@ -103,10 +103,11 @@ void Print(const std::string& text)
 // What `hwprobe detect` prints.
 enum class DetectFormat
 {
-    Report, // the results as a tree, then the configuration
-    Tsv,    // one key, tab, value line per result value
-    Json,   // one object of key: [values], with the configuration as "parameters"
-    None    // nothing (--quiet)
+    Report,  // the results as a tree, then the configuration
+    Tsv,     // one key, tab, value line per result value
+    Json,    // one object of key: [values], with the configuration as "parameters"
+    Explain, // a line per setting with the facts that decided it
+    None     // nothing (--quiet)
 };
 
 // The framework's file log writes nothing, and says nothing, when its file cannot be opened:
@@ -178,6 +179,9 @@ int Detect(const std::string& logPath, DetectFormat format, const std::string& s
     }
     case DetectFormat::Json:
         Print(ResultsAsJson(results, configuration));
+        break;
+    case DetectFormat::Explain:
+        Print(ParametersExplained(configuration));
         break;
     case DetectFormat::None:
         break;
@@ -251,6 +255,12 @@ try
         "--quiet", [&format] { format.clear(); }, "Print nothing but errors");
     quiet->excludes(json);
     quiet->excludes("--format");
+    const auto explain = detect->add_flag_callback(
+        "--explain", [&format] { format = "explain"; },
+        "Print one line per setting: its value and the facts that decided it");
+    explain->excludes(json);
+    explain->excludes(quiet);
+    explain->excludes("--format");
     std::string saveKey;
     detect
         ->add_option("--save", saveKey,
@@ -353,6 +363,7 @@ try
         const std::map<std::string, DetectFormat> formats = {{"report", DetectFormat::Report},
                                                              {"tsv", DetectFormat::Tsv},
                                                              {"json", DetectFormat::Json},
+                                                             {"explain", DetectFormat::Explain},
                                                              {"", DetectFormat::None}};
         if (*rebench || *noBench)
         {
