@@ -165,6 +165,8 @@ TEST(HybridAllocatorOnTheStack, RefusesSizesNearFourGigabytesAfterOrdinaryAlloca
     vek::PoolAllocator pool;
     vek::PackedAllocator packed{"BigAlloc", 256};
     vek::HybridAllocator hybrid{&pool, false, &packed, false};
+    vek::PageManager* pages = vek::PageManager::Get();
+    const uint32_t pagesInUse = pages->PagesInUse();
     std::vector<uint32_t> sizes = {0xFFFFFFFFu, 0xFFFFFFF1u, 0xFFFFFFF0u, 0xFFFFFFE8u, 0xFFFFF000u};
     if (sizeof(void*) == 4)
     {
@@ -177,11 +179,13 @@ TEST(HybridAllocatorOnTheStack, RefusesSizesNearFourGigabytesAfterOrdinaryAlloca
     }
     EXPECT_THROW(vek::AllocOrThrow(&hybrid, 0xFFFFFFF8u), vek::MemoryException);
     EXPECT_FALSE(capture.boxes.empty());
-    // Nothing was left half made: both parts still serve, and give everything back.
+    // Nothing was left half made: no page was taken, and both parts still serve and give
+    // everything back.
+    EXPECT_EQ(pagesInUse, pages->PagesInUse());
     void* small = hybrid.Malloc(100);
     void* large = hybrid.Malloc(5000);
-    EXPECT_EQ(&pool, vek::PageManager::Get()->GetOwner(small));
-    EXPECT_EQ(&packed, vek::PageManager::Get()->GetOwner(large));
+    EXPECT_EQ(&pool, pages->GetOwner(small));
+    EXPECT_EQ(&packed, pages->GetOwner(large));
     hybrid.Free(small);
     hybrid.Free(large);
     EXPECT_EQ(0u, packed.Statistics().allocs);
