@@ -41,6 +41,11 @@ if(WIN32)
     endfunction()
 else()
     set(HWPROBE_PLATFORM posix)
+    # 64-bit file offsets and inode numbers in 32-bit builds too: without them readdir and stat
+    # fail with EOVERFLOW where a file system's directory cookies or inode numbers pass 32 bits
+    # (ext4's hashed directories, as a 64-bit kernel reports them to qemu-i386). time_t, which
+    # the logging interface carries, keeps its size.
+    add_compile_definitions(_FILE_OFFSET_BITS=64)
     find_package(SQLite3 REQUIRED)
     set(HWPROBE_PLATFORM_LIBS ${CMAKE_DL_LIBS} pthread SQLite::SQLite3)
     set(HWPROBE_RUNTIME_DLLS "" CACHE INTERNAL "")

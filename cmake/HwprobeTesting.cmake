@@ -55,3 +55,19 @@ function(hwprobe_tests_use_build_hive)
         endif()
     endforeach()
 endfunction()
+
+# Under user-mode emulation (qemu-i386, which the linux-i386 preset puts before every test
+# program where the kernel runs no 32-bit programs) a test may not be able to check all that it
+# checks natively. hwprobe_emulation_limit labels such a test "emulation-limited" and names it,
+# with what it leaves out and why, in the build's emulation-limits.txt, which scripts/test prints.
+set(HWPROBE_USER_EMULATION OFF)
+if(CMAKE_CROSSCOMPILING_EMULATOR MATCHES "qemu")
+    set(HWPROBE_USER_EMULATION ON)
+endif()
+set(HWPROBE_EMULATION_LIMITS ${CMAKE_BINARY_DIR}/emulation-limits.txt)
+file(WRITE ${HWPROBE_EMULATION_LIMITS} "")
+
+function(hwprobe_emulation_limit test reason)
+    set_property(TEST ${test} APPEND PROPERTY LABELS emulation-limited)
+    file(APPEND ${HWPROBE_EMULATION_LIMITS} "${test}: ${reason}\n")
+endfunction()

@@ -40,7 +40,9 @@ struct GUID
 };
 typedef const GUID& REFIID;
 
-union LARGE_INTEGER
+// Windows aligns 64-bit members to 8 bytes on every target; the i386 System V ABI would
+// give them 4 inside a struct, and the structs that hold one would lose their tail padding.
+union alignas(8) LARGE_INTEGER
 {
     struct
     {

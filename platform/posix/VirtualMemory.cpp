@@ -1,5 +1,7 @@
 #include "platform/VirtualMemory.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -8,9 +10,11 @@ namespace platform
 
 AddressRange GetAddressRange()
 {
-    // x86_64 user space: the first page is never mapped, the top is 2^47.
+    // The first page is never mapped. x86_64 user space ends at 2^47; a 32-bit process may
+    // reach the top of its 4 GB, less the last page, whose end would not fit an address.
     const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
-    return AddressRange{page, uintptr_t(1) << 47};
+    const uint64_t top = std::min<uint64_t>(uint64_t(1) << 47, UINTPTR_MAX & ~(page - 1));
+    return AddressRange{page, static_cast<uintptr_t>(top)};
 }
 
 void* CommitRegion(size_t size)

@@ -49,6 +49,10 @@ WINDOWS_PACKAGES="glslang-tools g++-mingw-w64-i686-posix mingw-w64-i686-dev g++-
 # checks them, file and binutils find and split the debug information, man-db reads the manual
 # page, unzip unpacks the Windows ZIPs.
 PACKAGING_PACKAGES="dpkg-dev lintian file binutils man-db unzip"
+# The 32-bit Linux build (linux-i386): GCC's 32-bit runtime, SQLite, and the Vulkan loader and
+# Mesa's Vulkan driver for i386 (the Vulkan test compares with them); qemu-i386 runs its tests
+# where the kernel does not execute 32-bit programs.
+I386_PACKAGES="g++-multilib libsqlite3-dev:i386 libvulkan1:i386 mesa-vulkan-drivers:i386 qemu-user"
 # 32-bit Wine and its Direct3D 9, for machines that execute 32-bit programs.
 WINE32_PACKAGES="wine32:i386 libgl1-mesa-dri:i386 libgl1:i386 libglx-mesa0:i386"
 

@@ -1,4 +1,5 @@
 #include "common/src/base/memory/HybridAllocator.h"
+#include "common/src/base/memory/DefaultAllocators.h"
 #include "common/src/base/memory/MemoryException.h"
 #include "common/src/base/memory/PackedAllocator.h"
 #include "common/src/base/memory/PageManager.h"
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -145,6 +147,57 @@ TEST_F(HybridAllocatorTest, RandomWorkloadAcrossBothParts)
         [&](const std::map<unsigned char*, uint32_t>& live)
         { ASSERT_EQ(live.size(), pool.TotalStatistics().allocs + packed.Statistics().allocs); });
     EXPECT_EQ(0u, PagesInUse());
+}
+
+// A hybrid made afresh on the stack, over the process's page manager after the general
+// allocator has taken and given back pages there, refuses sizes near 4 GB like exhaustion and
+// serves ordinary sizes afterwards. 0xFFFFF000 passes the packed part's own check and asks the
+// page manager for a run whose byte size does not fit 32 bits; on 32-bit, 0xFFFE0000 gets as far
+// as the system's commit, which refuses it.
+TEST(HybridAllocatorOnTheStack, RefusesSizesNearFourGigabytesAfterOrdinaryAllocations)
+{
+    ReportCapture capture;
+    vek::Allocator* general = vek::GetAllocator(vek::AllocatorGeneral);
+    ASSERT_NE(nullptr, general);
+    for (uint32_t size : {0u, 16u, 256u, 257u, 100000u})
+    {
+        char* block = static_cast<char*>(general->Malloc(size));
+        ASSERT_NE(nullptr, block) << size;
+        block = static_cast<char*>(general->Realloc(block, size + 300));
+        ASSERT_NE(nullptr, block) << size;
+        block = static_cast<char*>(general->Realloc(block, 0));
+        ASSERT_NE(nullptr, block) << size;
+        general->Free(block);
+    }
+
+    vek::PoolAllocator pool;
+    vek::PackedAllocator packed{"BigAlloc", 256};
+    vek::HybridAllocator hybrid{&pool, false, &packed, false};
+    vek::PageManager* pages = vek::PageManager::Get();
+    const uint32_t pagesInUse = pages->PagesInUse();
+    std::vector<uint32_t> sizes = {0xFFFFFFFFu, 0xFFFFFFF1u, 0xFFFFFFF0u, 0xFFFFFFE8u, 0xFFFFF000u};
+    if (sizeof(void*) == 4)
+    {
+        sizes.push_back(0xFFFE0000u);
+    }
+    for (uint32_t size : sizes)
+    {
+        EXPECT_EQ(nullptr, hybrid.Malloc(size)) << size;
+        EXPECT_EQ(nullptr, packed.Malloc(size)) << size;
+    }
+    EXPECT_THROW(vek::AllocOrThrow(&hybrid, 0xFFFFFFF8u), vek::MemoryException);
+    EXPECT_FALSE(capture.boxes.empty());
+    // Nothing was left half made: no page was taken, and both parts still serve and give
+    // everything back.
+    EXPECT_EQ(pagesInUse, pages->PagesInUse());
+    void* small = hybrid.Malloc(100);
+    void* large = hybrid.Malloc(5000);
+    EXPECT_EQ(&pool, pages->GetOwner(small));
+    EXPECT_EQ(&packed, pages->GetOwner(large));
+    hybrid.Free(small);
+    hybrid.Free(large);
+    EXPECT_EQ(0u, packed.Statistics().allocs);
+    EXPECT_EQ(0u, pool.TotalStatistics().allocs);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "common/src/base/memory/PageManager.h"
 #include "common/src/base/memory/HeapAllocator.h"
+#include "common/src/base/memory/PageManagerNative.h"
 
 #include "platform/MessageBox.h"
 #include "tests/memory/AnswerNo.h"
@@ -70,6 +71,21 @@ TEST_F(PageManagerTest, EveryPageOfARunNamesItsOwnerAndRunStart)
     EXPECT_EQ(run, pages.GetRunStart(run + 2 * Page + 4095));
     int onTheStack = 0;
     EXPECT_EQ(nullptr, pages.GetOwner(&onTheStack));
+}
+
+// The range the system reports holds what it commits, at every pointer width.
+TEST_F(PageManagerTest, RunsLieInTheApplicationAddressRange)
+{
+    const platform::AddressRange range = vek::PageManagerNative::Get()->GetAddressRange();
+    EXPECT_EQ(0u, range.lowest % Page);
+    EXPECT_EQ(0u, range.highest % Page);
+    for (uint32_t count : {1u, 16u, 300u})
+    {
+        const uintptr_t run = Address(pages.AllocatePages(&owner, count));
+        ASSERT_NE(0u, run) << count;
+        EXPECT_LE(range.lowest, run) << count;
+        EXPECT_LE(run + count * Page, range.highest) << count;
+    }
 }
 
 TEST_F(PageManagerTest, TheOldestRegionIsKeptAndYoungerOnesAreReleasedWhenEmptied)

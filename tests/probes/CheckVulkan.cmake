@@ -4,6 +4,8 @@
 # - with no Vulkan driver (VK_ICD_FILENAMES naming an empty file) and with no loader (an empty
 #   libvulkan.so.1 first on the library path): the detection succeeds without Vulkan keys and
 #   its log (--log) says why.
+# DRIVERS, when given, names the driver manifests to the loader (the later runs name their own),
+# for a loader that cannot list its folders itself.
 set(empty ${WORKDIR}/vulkan-empty)
 file(MAKE_DIRECTORY ${empty})
 file(WRITE ${empty}/no-driver.json "")
@@ -30,6 +32,9 @@ function(adapter_value out name key variable)
     set(${variable} "${CMAKE_MATCH_1}" PARENT_SCOPE)
 endfunction()
 
+if(DRIVERS)
+    set(ENV{VK_ICD_FILENAMES} "${DRIVERS}")
+endif()
 detect(out ${WORKDIR}/vulkan.log)
 execute_process(COMMAND vulkaninfo --summary RESULT_VARIABLE result OUTPUT_VARIABLE summary
                 ERROR_QUIET)

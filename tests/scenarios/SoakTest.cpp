@@ -16,8 +16,9 @@
 #include <stdexcept>
 
 // Under AddressSanitizer or valgrind resident memory holds their quarantine of freed blocks
-// and their own bookkeeping, so only the counters are compared there.
-#if defined(__SANITIZE_ADDRESS__)
+// and their own bookkeeping, and under user-mode emulation the emulator's translated code, so
+// only the counters are compared there.
+#if defined(__SANITIZE_ADDRESS__) || defined(HWPROBE_USER_EMULATION)
 #define HWPROBE_RESIDENT_COMPARABLE false
 #elif __has_include(<valgrind/valgrind.h>)
 #include <valgrind/valgrind.h>
