@@ -63,7 +63,12 @@ bool Unquote(const std::string& line, size_t& at, std::string* text)
         }
         *text += line[at];
     }
-    return at++ < line.size();
+    if (at == line.size())
+    {
+        return false;
+    }
+    ++at;
+    return true;
 }
 
 // Bytes as two hex digits each, separated by commas; `at` is where they went wrong.

@@ -163,8 +163,10 @@ void SavedSettings::Build(const SettingsSection& section, ParameterList& list)
     }
     for (const SettingsSection& nested : section.sections)
     {
+        // Its own lists are added after it: take it before they are.
         lists.emplace_back();
-        Build(nested, lists.back());
-        list.AddSubList(0, &lists.back(), nullptr, false, true);
+        ParameterList& mirror = lists.back();
+        Build(nested, mirror);
+        list.AddSubList(0, &mirror, nullptr, false, true);
     }
 }
