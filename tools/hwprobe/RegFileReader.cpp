@@ -1,6 +1,7 @@
 #include "tools/hwprobe/RegFileReader.h"
 
 #include "platform/Registry.h"
+#include "tools/hwprobe/HexDigit.h"
 #include "tools/hwprobe/ShownText.h"
 
 namespace
@@ -28,23 +29,6 @@ std::string Found(const std::string& text)
 {
     const size_t Shown = 60;
     return '"' + ::Shown(text.substr(0, Shown)) + (text.size() > Shown ? "...\"" : "\"");
-}
-
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-    {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f')
-    {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F')
-    {
-        return c - 'A' + 10;
-    }
-    return -1;
 }
 
 // A quoted text at `at` of `line`, with its \" and \\ escapes undone; `at` moves past its
