@@ -1,5 +1,6 @@
-// The TOML and JSON readers of a person's configuration over arbitrary files (the first byte
-// picks the reader), on a configuration of one parameter of every type with a nested list. A
+// The TOML, JSON and .reg readers of a person's configuration over arbitrary files (the first
+// byte picks the reader: 0 TOML, 1 JSON, 2 .reg, modulo 3), on a configuration of one parameter
+// of every type with a nested list. A
 // file is either refused whole, each refusal saying where it was and naming nothing that changed,
 // or applied; either way, what the configuration then holds exports in both formats to files
 // that read back with nothing changed.
@@ -10,6 +11,7 @@
 #include "tests/parameters/EveryParameter.h"
 #include "tools/hwprobe/JsonSettingsReader.h"
 #include "tools/hwprobe/JsonSettingsWriter.h"
+#include "tools/hwprobe/RegSettingsReader.h"
 #include "tools/hwprobe/SettingsEdit.h"
 #include "tools/hwprobe/SettingsModel.h"
 #include "tools/hwprobe/TomlSettingsReader.h"
@@ -22,18 +24,29 @@
 namespace
 {
 
-std::vector<std::string> Read(ParameterList& list, const std::string& text, bool json,
+enum class Format
+{
+    Toml,
+    Json,
+    Reg
+};
+
+std::vector<std::string> Read(ParameterList& list, const std::string& text, Format format,
                               std::vector<std::string>* refusals)
 {
     const SettingsModel model(&list);
     SettingsEdit edit(model, "fuzzed");
-    if (json)
+    switch (format)
     {
-        JsonSettingsReader::Read(text, model, edit);
-    }
-    else
-    {
+    case Format::Toml:
         TomlSettingsReader::Read(text, model, edit);
+        break;
+    case Format::Json:
+        JsonSettingsReader::Read(text, model, edit);
+        break;
+    case Format::Reg:
+        RegSettingsReader::Read(text, model, edit);
+        break;
     }
     *refusals = edit.Refusals();
     return edit.Apply();
@@ -57,10 +70,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ParameterList configuration;
     PublishEvery(configuration, variables, nullptr);
 
-    const bool json = data[0] % 2 == 1;
+    const Format format = static_cast<Format>(data[0] % 3);
     const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
     std::vector<std::string> refusals;
-    const std::vector<std::string> changes = Read(configuration, text, json, &refusals);
+    const std::vector<std::string> changes = Read(configuration, text, format, &refusals);
     FUZZ_CHECK(refusals.empty() || changes.empty());
     for (const std::string& refusal : refusals)
     {
@@ -72,12 +85,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                    change.find(" -> ") != std::string::npos);
     }
 
-    for (const bool format : {false, true})
+    for (const bool json : {false, true})
     {
         const SettingsModel model(&configuration);
         const std::string exported =
-            format ? JsonSettingsWriter::Write(model) : TomlSettingsWriter::Write(model, "1.1");
-        FUZZ_CHECK(Read(configuration, exported, format, &refusals).empty());
+            json ? JsonSettingsWriter::Write(model) : TomlSettingsWriter::Write(model, "1.1");
+        FUZZ_CHECK(
+            Read(configuration, exported, json ? Format::Json : Format::Toml, &refusals).empty());
         FUZZ_CHECK(refusals.empty());
     }
     return 0;

@@ -3,6 +3,7 @@
 #include "parameters/DynamicListParameter.h"
 #include "parameters/ParameterList.h"
 #include "parameters/RegConfigLayout.h"
+#include "parameters/RegistryKeySource.h"
 #include "results/ValueText.h"
 
 #include <cstring>
@@ -13,29 +14,15 @@ namespace Detection
 namespace
 {
 
-// The data of the value `name` when it has the type `type`, no more than the registry reported
-// when asked for its size. False when the value is missing, empty or of another type.
-bool ReadValue(HKEY key, const char* name, uint32_t type, std::vector<char>* data)
+// The data of the value `name` when it has the type `type`. False when the value is missing,
+// empty or of another type.
+bool ReadValue(const RegConfigSource& key, const char* name, uint32_t type, std::vector<char>* data)
 {
-    uint32_t stored = 0;
-    uint32_t size = 0;
-    if (platform::QueryRegistryValue(key, name, &stored, nullptr, &size) != ERROR_SUCCESS ||
-        size == 0 || stored != type)
-    {
-        return false;
-    }
-    data->resize(size);
-    if (platform::QueryRegistryValue(key, name, &stored, data->data(), &size) != ERROR_SUCCESS ||
-        stored != type)
-    {
-        return false;
-    }
-    data->resize(size);
-    return true;
+    return key.ReadValue(name, type, data) && !data->empty();
 }
 
 // A REG_SZ value's text: up to its zero, or to the data's end when the zero is missing.
-bool ReadText(HKEY key, const char* name, vek::BasicString* text)
+bool ReadText(const RegConfigSource& key, const char* name, vek::BasicString* text)
 {
     std::vector<char> data;
     if (!ReadValue(key, name, REG_SZ, &data))
@@ -49,7 +36,7 @@ bool ReadText(HKEY key, const char* name, vek::BasicString* text)
     return true;
 }
 
-void ReadScalar(HKEY key, Parameter* parameter)
+void ReadScalar(const RegConfigSource& key, Parameter* parameter)
 {
     vek::BasicString text;
     if (!ReadText(key, parameter->GetName(), &text))
@@ -81,7 +68,7 @@ void ReadScalar(HKEY key, Parameter* parameter)
     }
 }
 
-void ReadChoices(HKEY key, DynamicListParameter* parameter)
+void ReadChoices(const RegConfigSource& key, DynamicListParameter* parameter)
 {
     std::vector<char> data;
     if (!ReadValue(key, RegConfigChoicesName(parameter).c_str(), REG_MULTI_SZ, &data))
@@ -95,34 +82,29 @@ void ReadChoices(HKEY key, DynamicListParameter* parameter)
     choices.AddDoubleZero(data.data());
     parameter->SetChoices(choices);
 
+    // At most the 4 bytes of the index; what holds more is no index.
+    std::vector<char> stored;
     uint32_t index = 0;
-    uint32_t type = 0;
-    uint32_t size = sizeof index;
-    if (platform::QueryRegistryValue(key, parameter->GetName(), &type, &index, &size) ==
-            ERROR_SUCCESS &&
-        type == REG_DWORD)
+    if (key.ReadValue(parameter->GetName(), REG_DWORD, &stored) && stored.size() <= sizeof index)
     {
+        std::memcpy(&index, stored.data(), stored.size());
         parameter->SetInt(static_cast<int>(index));
     }
 }
 
-} // namespace
-
-RegConfigReader::RegConfigReader() = default;
-
-RegConfigReader::~RegConfigReader() = default;
-
-RegConfigReader& RegConfigReader::operator=(const RegConfigReader&) = default;
-
-void RegConfigReader::ReadConfig(HKEY root, const char* subKey, ParameterList* list)
-{
-    OnRegConfigKey(root, subKey, list, false, [&](HKEY key) { ReadConfigSection(key, list); });
-}
-
-void RegConfigReader::ReadConfigSection(HKEY key, ParameterList* list)
+// Reads the values of `list` from `key`, and each nested list from its subkey.
+void ReadSection(const RegConfigSource& key, ParameterList* list)
 {
     VisitRegConfigSection(
-        list, [&](ParameterList* nested) { ReadConfig(key, "", nested); },
+        list,
+        [&](ParameterList* nested)
+        {
+            if (const std::unique_ptr<RegConfigSource> subkey =
+                    key.OpenKey(RegConfigKeyPath("", nested).c_str()))
+            {
+                ReadSection(*subkey, nested);
+            }
+        },
         [&](Parameter* parameter)
         {
             switch (parameter->GetType())
@@ -141,6 +123,38 @@ void RegConfigReader::ReadConfigSection(HKEY key, ParameterList* list)
                 break;
             }
         });
+}
+
+} // namespace
+
+RegConfigReader::RegConfigReader() = default;
+
+RegConfigReader::~RegConfigReader() = default;
+
+RegConfigReader& RegConfigReader::operator=(const RegConfigReader&) = default;
+
+void RegConfigReader::ReadConfig(HKEY root, const char* subKey, ParameterList* list)
+{
+    OnRegConfigKey(root, subKey, list, false, [&](HKEY key) { ReadConfigSection(key, list); });
+}
+
+void RegConfigReader::ReadConfig(const RegConfigSource& root, const char* subKey,
+                                 ParameterList* list)
+{
+    if (list == nullptr)
+    {
+        return;
+    }
+    if (const std::unique_ptr<RegConfigSource> key =
+            root.OpenKey(RegConfigKeyPath(subKey, list).c_str()))
+    {
+        ReadSection(*key, list);
+    }
+}
+
+void RegConfigReader::ReadConfigSection(HKEY key, ParameterList* list)
+{
+    ReadSection(RegistryKeySource(key, false), list);
 }
 
 } // namespace Detection

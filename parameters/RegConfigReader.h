@@ -1,5 +1,6 @@
 #pragma once
 
+#include "parameters/RegConfigSource.h"
 #include "platform/Export.h"
 #include "platform/Registry.h"
 
@@ -23,6 +24,9 @@ public:
 
     // Reads `list` from the key `subKey`\<list name> below `root`; without that key, nothing.
     void ReadConfig(HKEY root, const char* subKey, ParameterList* list);
+    // The same from keys kept elsewhere in the registry's layout (a file that holds them), by
+    // the same rules.
+    void ReadConfig(const RegConfigSource& root, const char* subKey, ParameterList* list);
 
 protected:
     // Reads the values of `list` from the open `key`, and each nested list from its subkey.

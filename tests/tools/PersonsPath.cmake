@@ -1,6 +1,7 @@
 # A person's path through the configuration, in fresh processes against the registry of the test
 # (a hive of the build tree on Linux, Wine's on Windows), in WORK_DIR:
-# - each file format exports and reads back with nothing changed;
+# - each file format (and the .reg text of a saved key) exports and reads back with nothing
+#   changed;
 # - an exported TOML file edited with sed, imported with --save: config show shows the new
 #   value, and detect --load keeps it;
 # - each invalid edit of a table fails with its exact message and leaves the saved tree as it
@@ -45,8 +46,14 @@ function(saved_state out_var)
     set(${out_var} "${state}" PARENT_SCOPE)
 endfunction()
 
-foreach(format toml json archive)
-    run(0 config export --format ${format} --output round-trip.${format})
+# A .reg file is the text of a saved key: the detection's configuration saved first.
+run(0 detect --quiet --save ${key})
+foreach(format toml json archive reg)
+    if(format STREQUAL "reg")
+        run(0 config export --format reg ${key} --output round-trip.reg)
+    else()
+        run(0 config export --format ${format} --output round-trip.${format})
+    endif()
     run(0 config import round-trip.${format})
     expect_output("${out}" "Nothing changed.\n")
 endforeach()

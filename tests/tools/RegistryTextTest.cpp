@@ -2,6 +2,7 @@
 // REGEDIT4 file it exports.
 
 #include "tools/hwprobe/RegFile.h"
+#include "tools/hwprobe/RegFileReader.h"
 #include "tools/hwprobe/RegistryKeyPath.h"
 #include "tools/hwprobe/RegistryListing.h"
 #include "tools/hwprobe/RegistryTree.h"
@@ -279,6 +280,138 @@ TEST(RegFile, RefusesANameWithALineBreakWhichTheListingShowsEscaped)
 // A key deeper than a registry key may be, which a registry that does not keep the limit (a hive
 // of an older hwprobe) may hold: reading stops there instead of following it without end. A
 // registry that keeps the limit refuses to make the key, and then the deepest one allowed is read.
+// Every key of `tree` below `name` in the order the file writes them, as the reader gives them.
+void ExpectKeys(const RegistryTree& tree, const std::string& name, const RegFileReader& file,
+                size_t& at)
+{
+    ASSERT_LT(at, file.Keys().size()) << name;
+    const RegFileReader::Key& key = file.Keys()[at++];
+    EXPECT_EQ(name, key.name);
+    ASSERT_EQ(tree.values.size(), key.values.size()) << name;
+    for (size_t i = 0; i < tree.values.size(); ++i)
+    {
+        EXPECT_EQ(tree.values[i].name, key.values[i].value.name) << name;
+        EXPECT_EQ(tree.values[i].type, key.values[i].value.type) << tree.values[i].name;
+        EXPECT_EQ(tree.values[i].data, key.values[i].value.data) << tree.values[i].name;
+    }
+    for (const RegistryTree& subkey : tree.subkeys)
+    {
+        ExpectKeys(subkey, name + "\\" + subkey.name, file, at);
+    }
+}
+
+// What the writer writes, the reader reads back to the same names, types and bytes, with the
+// writer's line ends or a Windows editor's; keys and values are found ignoring case.
+TEST(RegFileReader, ReadsBackEveryFormTheWriterWrites)
+{
+    const RegistryTree sample = Sample();
+    std::string crlf;
+    for (char c : RegFileText(sample))
+    {
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    }
+    for (const std::string& text : {RegFileText(sample), "\xEF\xBB\xBF" + crlf})
+    {
+        ASSERT_TRUE(RegFileReader::Recognises(text));
+        RegFileReader file;
+        std::string refusal;
+        unsigned line = 0;
+        unsigned column = 0;
+        ASSERT_TRUE(file.Read(text, &refusal, &line, &column)) << refusal << " at " << line;
+        size_t at = 0;
+        ExpectKeys(sample, sample.name, file, at);
+        EXPECT_EQ(file.Keys().size(), at);
+        EXPECT_EQ(3u, file.Find(0, "SECOND"));
+        EXPECT_EQ(2u, file.Find(0, "sub\\\\leaf\\"));
+        EXPECT_EQ(RegFileReader::None, file.Find(2, "Sub"));
+        ASSERT_NE(nullptr, file.FindValue(1, "DEEP"));
+        EXPECT_EQ(24u, file.FindValue(1, "DEEP")->line);
+    }
+}
+
+// Anything the writer does not write is refused at its line and column, saying what was found.
+TEST(RegFileReader, RefusesWhatTheWriterDoesNotWrite)
+{
+    const std::string head = "REGEDIT4\n\n[HKEY_CURRENT_USER\\T]\n";
+    const struct
+    {
+        std::string text;
+        unsigned line;
+        unsigned column;
+        const char* refusal;
+    } cases[] = {
+        {"REGEDIT5\n", 1, 1,
+         "the file begins with \"REGEDIT5\", not with the line REGEDIT4 of a .reg file; export "
+         "it again with hwprobe config export --format reg KEY."},
+        {"REGEDIT4\n\n", 2, 1,
+         "the file holds no key; export the key the configuration was saved at with hwprobe "
+         "config export --format reg KEY."},
+        {"REGEDIT4\n\"a\"=\"1\"\n", 2, 1,
+         "the value \"\"a\"=\"1\"\" comes before any key; write the [key] it belongs to above it."},
+        {head + "; a comment\n", 4, 1,
+         "found \"; a comment\"; a line of a .reg file is empty, a [key], or a value "
+         "\"name\"=data or @=data."},
+        {head + "[HKEY_CURRENT_USER\\T\\A\n", 4, 1,
+         "found \"[HKEY_CURRENT_USER\\T\\A\"; a key is its full name in brackets on a line of "
+         "its own, as [HKEY_CURRENT_USER\\Software\\Game]."},
+        {head + "[HKEY_CURRENT_USER\\U\\A]\n", 4, 1,
+         "the key \"HKEY_CURRENT_USER\\U\\A\" does not lie below \"HKEY_CURRENT_USER\\T\", the "
+         "first key of the file; a file of hwprobe config export holds one key and the keys "
+         "below it."},
+        {head + "[HKEY_CURRENT_USER\\T\\A\\B]\n", 4, 1,
+         "the key \"HKEY_CURRENT_USER\\T\\A\\B\" comes before the key above it; write every key "
+         "after its parent."},
+        {head + "[HKEY_CURRENT_USER\\T\\A\\\\B]\n", 4, 1,
+         "the key \"HKEY_CURRENT_USER\\T\\A\\\\B\" has an empty name between backslashes; a "
+         "key's name is never empty."},
+        {head + "[HKEY_CURRENT_USER\\T\\A]\n[hkey_current_user\\t\\a]\n", 5, 1,
+         "the key \"hkey_current_user\\t\\a\" stands a second time (first on line 4); keep one "
+         "of them."},
+        {head + "\"Mode\"=\"1\"\n\"MODE\"=\"2\"\n", 5, 1,
+         "the value \"MODE\" of the key \"HKEY_CURRENT_USER\\T\" stands a second time (first on "
+         "line 4); keep one of them."},
+        {head + "\"a\\b\"=\"1\"\n", 4, 3,
+         "the name in \"\"a\\b\"=\"1\"\" does not end in a quote, or holds a backslash that is "
+         "not \\\" or \\\\; write it as \"name\", with \\\" for a quote and \\\\ for a "
+         "backslash."},
+        {head + "\"a\" = \"1\"\n", 4, 4,
+         "found \" = \"1\"\" after the name; write \"name\"=data, with nothing around the =."},
+        {head + "@=\"open\n", 4, 8,
+         "the value \"\" holds \"\"open\", which is none of the forms of a .reg file: a quoted "
+         "text, dword: and 8 hex digits, hex: or hex(type): and bytes as two hex digits each, "
+         "separated by commas."},
+        {head + "\"a\"=\"1\" \n", 4, 8, nullptr},
+        {head + "\"a\"=dword:1\n", 4, 12, nullptr},
+        {head + "\"a\"=dword:0000000g\n", 4, 18, nullptr},
+        {head + "\"a\"=hex:0,1\n", 4, 9, nullptr},
+        {head + "\"a\"=hex:00,\n", 4, 12, nullptr},
+        {head + "\"a\"=hex(7)00\n", 4, 10, nullptr},
+        {head + "\"a\"=hex:00,01,\\\n  02\n", 4, 15, nullptr},
+        {head + "\"a\"=-\n", 4, 5, nullptr},
+        {head + "\"a\"=text\n", 4, 5, nullptr},
+    };
+    for (const auto& c : cases)
+    {
+        RegFileReader file;
+        std::string refusal;
+        unsigned line = 0;
+        unsigned column = 0;
+        EXPECT_FALSE(file.Read(c.text, &refusal, &line, &column)) << c.text;
+        EXPECT_EQ(c.line, line) << c.text;
+        EXPECT_EQ(c.column, column) << c.text;
+        if (c.refusal != nullptr)
+        {
+            EXPECT_EQ(c.refusal, refusal) << c.text;
+        }
+        else
+        {
+            EXPECT_NE(std::string::npos, refusal.find("which is none of the forms")) << refusal;
+        }
+    }
+    EXPECT_FALSE(RegFileReader::Recognises("REGEDIT4x\n"));
+    EXPECT_FALSE(RegFileReader::Recognises("Windows Registry Editor Version 5.00\r\n"));
+}
+
 TEST(RegistryTree, ReadingStopsAtAKeyDeeperThanTheRegistryAllows)
 {
     const char* const top = "Software\\hwprobe-command-deep-test";

@@ -59,11 +59,29 @@ SavedSettings::~SavedSettings() = default;
 void SavedSettings::Read(HKEY root, const std::string& subKey, const SettingsModel& model,
                          SettingsEdit& edit)
 {
+    Propose([&](ParameterList* list)
+            { Detection::RegConfigReader().ReadConfig(root, subKey.c_str(), list); },
+            model, edit, {});
+}
+
+void SavedSettings::Read(const Detection::RegConfigSource& root, const std::string& subKey,
+                         const SettingsModel& model, SettingsEdit& edit,
+                         std::function<unsigned()> taken)
+{
+    Propose([&](ParameterList* list)
+            { Detection::RegConfigReader().ReadConfig(root, subKey.c_str(), list); },
+            model, edit, std::move(taken));
+}
+
+void SavedSettings::Propose(const std::function<void(ParameterList*)>& read,
+                            const SettingsModel& model, SettingsEdit& edit,
+                            std::function<unsigned()> taken)
+{
     lists.emplace_back();
     Build(model.Root(), lists.back());
-    ChangeRecorder recorder;
+    ChangeRecorder recorder(std::move(taken));
     lists.front().AddObserverToAll(&recorder);
-    Detection::RegConfigReader().ReadConfig(root, subKey.c_str(), &lists.front());
+    read(&lists.front());
     lists.front().RemoveObserverFromAll(&recorder);
     for (const Mirror& mirror : mirrors)
     {
@@ -73,40 +91,42 @@ void SavedSettings::Read(HKEY root, const std::string& subKey, const SettingsMod
             continue;
         }
         const std::string text(mirror.text.data(), mirror.text.size());
+        SettingValue value;
         switch (type)
         {
         case ParameterType::Int:
-            edit.Propose(*mirror.setting, SettingValue::Integer(mirror.integer));
+            value = SettingValue::Integer(mirror.integer);
             break;
         case ParameterType::Float:
-            edit.Propose(*mirror.setting, SettingValue::Float(mirror.real));
+            value = SettingValue::Float(mirror.real);
             break;
         case ParameterType::Bool:
-            edit.Propose(*mirror.setting, SettingValue::Bool(mirror.flag));
+            value = SettingValue::Bool(mirror.flag);
             break;
         case ParameterType::DynamicList:
-            edit.Propose(
-                *mirror.setting,
-                mirror.integer >= 0 &&
-                        static_cast<unsigned>(mirror.integer) < mirror.choices.GetCount()
-                    ? SettingValue::Text(std::string(mirror.choices.Get(mirror.integer),
-                                                     mirror.choices.Length(mirror.integer)))
-                    : SettingValue::Integer(mirror.integer));
+            value = mirror.integer >= 0 &&
+                            static_cast<unsigned>(mirror.integer) < mirror.choices.GetCount()
+                        ? SettingValue::Text(std::string(mirror.choices.Get(mirror.integer),
+                                                         mirror.choices.Length(mirror.integer)))
+                        : SettingValue::Integer(mirror.integer);
             break;
         case ParameterType::RGBColor:
         case ParameterType::Matrix22:
         case ParameterType::Matrix33:
         case ParameterType::Matrix44:
-            break; // their registry text holds no value
+            continue; // their registry text holds no value
         case ParameterType::Vector2:
         case ParameterType::Vector3:
         case ParameterType::Vector4:
-            edit.Propose(*mirror.setting, VectorFromText(text));
+            value = VectorFromText(text);
             break;
         default:
-            edit.Propose(*mirror.setting, SettingValue::Text(text));
+            value = SettingValue::Text(text);
             break;
         }
+        value.line = recorder.Line(mirror.parameter);
+        value.column = value.line != 0 ? 1 : 0;
+        edit.Propose(*mirror.setting, value);
     }
 }
 
@@ -143,8 +163,10 @@ void SavedSettings::Build(const SettingsSection& section, ParameterList& list)
     }
     for (const SettingsSection& nested : section.sections)
     {
+        // Its own lists are added after it: take it before they are.
         lists.emplace_back();
-        Build(nested, lists.back());
-        list.AddSubList(0, &lists.back(), nullptr, false, true);
+        ParameterList& mirror = lists.back();
+        Build(nested, mirror);
+        list.AddSubList(0, &mirror, nullptr, false, true);
     }
 }

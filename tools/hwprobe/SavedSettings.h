@@ -3,8 +3,14 @@
 #include "platform/Registry.h"
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
+
+namespace Detection
+{
+class RegConfigSource;
+}
 
 class ParameterList;
 class SettingsEdit;
@@ -29,10 +35,18 @@ public:
     // Reads what RegConfigWriter saved for `model`'s list below `subKey` of `root` and proposes
     // every value found to `edit`.
     void Read(HKEY root, const std::string& subKey, const SettingsModel& model, SettingsEdit& edit);
+    // The same from keys kept elsewhere in the registry's layout (a .reg file). `taken` is told
+    // of every value offered to a setting and says the line it came from, which the proposal
+    // carries into its refusal.
+    void Read(const Detection::RegConfigSource& root, const std::string& subKey,
+              const SettingsModel& model, SettingsEdit& edit, std::function<unsigned()> taken);
 
 private:
     struct Mirror;
     void Build(const SettingsSection& section, ParameterList& list);
+    // Reads the mirrors with `read` and proposes every value it set.
+    void Propose(const std::function<void(ParameterList*)>& read, const SettingsModel& model,
+                 SettingsEdit& edit, std::function<unsigned()> taken);
 
     std::deque<Mirror> mirrors;
     std::deque<ParameterList> lists;

@@ -4,6 +4,8 @@
 #include "tools/hwprobe/JsonSettingsReader.h"
 #include "tools/hwprobe/JsonSettingsWriter.h"
 #include "tools/hwprobe/OutputFile.h"
+#include "tools/hwprobe/RegFileReader.h"
+#include "tools/hwprobe/RegSettingsReader.h"
 #include "tools/hwprobe/RegistryCommands.h"
 #include "tools/hwprobe/SettingsEdit.h"
 #include "tools/hwprobe/SettingsModel.h"
@@ -115,7 +117,11 @@ int ImportSettings(ParameterList* list, const std::string& path, const std::stri
     }
     const SettingsModel model(list);
     SettingsEdit edit(model, Shown(path));
-    if (json)
+    if (RegFileReader::Recognises(text))
+    {
+        RegSettingsReader::Read(text, model, edit);
+    }
+    else if (json)
     {
         JsonSettingsReader::Read(text, model, edit);
     }

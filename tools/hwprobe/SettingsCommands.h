@@ -21,8 +21,9 @@ int ExportSettings(ParameterList* list, const std::string& format, const std::st
                    const std::string& version);
 
 // Reads the file `path` in any of the formats, told by its content: an archive (a JSON object
-// with "ParameterListHeader"), a JSON configuration (any other JSON object) or a TOML one. A
-// TOML or JSON file is checked whole before anything changes; then each change is printed as
+// with "ParameterListHeader"), a .reg file (its first line REGEDIT4), a JSON configuration (any
+// other JSON object) or a TOML one. A TOML, JSON or .reg file is checked whole before anything
+// changes; then each change is printed as
 // "path: old -> new" ("Nothing changed." when there is none) and, when `saveKey` is not empty,
 // the configuration is saved there.
 int ImportSettings(ParameterList* list, const std::string& path, const std::string& saveKey);

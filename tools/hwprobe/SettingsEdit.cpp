@@ -1,6 +1,7 @@
 #include "tools/hwprobe/SettingsEdit.h"
 
 #include "parameters/Parameter.h"
+#include "tools/hwprobe/HexDigit.h"
 #include "tools/hwprobe/ShownText.h"
 
 #include <algorithm>
@@ -74,23 +75,6 @@ bool AsReal(const SettingValue& value, double* real)
 bool FitsFloat(double value)
 {
     return !std::isfinite(value) || std::fabs(value) <= static_cast<double>(FLT_MAX);
-}
-
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-    {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f')
-    {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F')
-    {
-        return c - 'A' + 10;
-    }
-    return -1;
 }
 
 // The first numbers of `floats` as a vector or a smaller matrix.

@@ -1,0 +1,8 @@
+#include "parameters/RegConfigSource.h"
+
+namespace Detection
+{
+
+RegConfigSource::~RegConfigSource() = default;
+
+} // namespace Detection
