@@ -82,21 +82,34 @@ run(0 detect --load ${key})
 expect_match("${out}" "\n  Video/Quality\tUltra\n")
 expect_output("${err}" "")
 
+# The line of the exported file that starts with `start`, in `out_var`: the messages name it.
+function(line_of start out_var)
+    execute_process(COMMAND grep -n -m 1 "^${start}" edited.toml WORKING_DIRECTORY ${WORK_DIR}
+                    OUTPUT_VARIABLE found COMMAND_ERROR_IS_FATAL ANY)
+    string(REGEX REPLACE ":.*" "" found "${found}")
+    set(${out_var} ${found} PARENT_SCOPE)
+endfunction()
+line_of("\\[Video\\]" video_line)
+line_of("Resolution =" resolution_line)
+line_of("Quality =" quality_line)
+line_of("VSync =" vsync_line)
+line_of("Gamma =" gamma_line)
+
 # Invalid edits: the exact message, and nothing saved. ("<semicolon>" stands for ";".)
 saved_state(before)
 set(cases
     "s/^Quality = .*/Quality = \"Best\"/"
-    "hwprobe: edited-bad.toml, line 6, column 11: Video.Quality is \"Best\", which is not one of its entries: Low, Medium, High, Ultra.\n"
+    "hwprobe: edited-bad.toml, line ${quality_line}, column 11: Video.Quality is \"Best\", which is not one of its entries: Low, Medium, High, Ultra.\n"
     "s/^Resolution = .*/Resolution = \"banana!!\"/"
-    "hwprobe: edited-bad.toml, line 4, column 14: Video.Resolution is \"banana!!\", which is not one of the choices it offers: ${resolutions}.\n"
+    "hwprobe: edited-bad.toml, line ${resolution_line}, column 14: Video.Resolution is \"banana!!\", which is not one of the choices it offers: ${resolutions}.\n"
     "s/^VSync = .*/VSnyc = false/"
-    "hwprobe: edited-bad.toml, line 8, column 1: there is no setting Video.VSnyc<semicolon> did you mean Video.VSync?\n"
-    "s/^Fullscreen = .*/Fullscreen = 1/"
-    "hwprobe: edited-bad.toml, line 5, column 14: Video.Fullscreen is 1, but it takes true or false.\n"
+    "hwprobe: edited-bad.toml, line ${vsync_line}, column 1: there is no setting Video.VSnyc<semicolon> did you mean Video.VSync?\n"
+    "s/^VSync = .*/VSync = 1/"
+    "hwprobe: edited-bad.toml, line ${vsync_line}, column 9: Video.VSync is 1, but it takes true or false.\n"
     "s/^Gamma = .*/Gamma = 1e39/"
-    "hwprobe: edited-bad.toml, line 9, column 9: Video.Gamma is 1e+39, larger than the numbers it takes, up to 3.40282347e+38.\n"
+    "hwprobe: edited-bad.toml, line ${gamma_line}, column 9: Video.Gamma is 1e+39, larger than the numbers it takes, up to 3.40282347e+38.\n"
     "s/^\\[Video\\]/[Vidoe]/"
-    "hwprobe: edited-bad.toml, line 3, column 2: there is no setting Vidoe<semicolon> did you mean Video?\n")
+    "hwprobe: edited-bad.toml, line ${video_line}, column 2: there is no setting Vidoe<semicolon> did you mean Video?\n")
 list(LENGTH cases count)
 math(EXPR last "${count} - 1")
 foreach(i RANGE 0 ${last} 2)
