@@ -104,7 +104,8 @@ PoolAllocator::~PoolAllocator()
 {
     DumpStatistics(2, nullptr, nullptr, nullptr, nullptr);
     FreeAll();
-    // The threads free their caches themselves, when they next look for one or when they end.
+    // The other threads free their caches themselves, when they next look for one or when they end;
+    // this thread frees its own at once.
     PoolThreadCache::LockAll();
     {
         platform::ScopedLock hold(lock);
@@ -120,6 +121,7 @@ PoolAllocator::~PoolAllocator()
         nextPool->previousPool = previousPool;
     }
     PoolThreadCache::UnlockAll();
+    PoolThreadCache::ReleaseOrphans();
     pages->UnregisterAllocator(this);
     lock.Destroy();
 }

@@ -79,13 +79,8 @@ PoolCachedBlock* PoolThreadCache::Detach(unsigned int index, uint32_t count)
     return first;
 }
 
-PoolThreadCache* PoolThreadCache::Find(uint64_t serial)
+void PoolThreadCache::ReleaseOrphans()
 {
-    if (PoolThreadCache* cache = Last(serial))
-    {
-        return cache;
-    }
-    // Caches whose pool is gone are freed on the way.
     PoolThreadCache** link = &chain;
     while (PoolThreadCache* cache = *link)
     {
@@ -99,14 +94,27 @@ PoolThreadCache* PoolThreadCache::Find(uint64_t serial)
             Release(cache);
             continue;
         }
+        link = &cache->nextOfThread;
+    }
+    RememberChain(chain);
+}
+
+PoolThreadCache* PoolThreadCache::Find(uint64_t serial)
+{
+    if (PoolThreadCache* cache = Last(serial))
+    {
+        return cache;
+    }
+    // Caches whose pool is gone are freed on the way.
+    ReleaseOrphans();
+    for (PoolThreadCache* cache = chain; cache != nullptr; cache = cache->nextOfThread)
+    {
         if (cache->serial == serial)
         {
             current = cache;
             return cache;
         }
-        link = &cache->nextOfThread;
     }
-    RememberChain(chain);
     return nullptr;
 }
 

@@ -37,6 +37,9 @@ public:
     }
     // The calling thread's cache for the pool numbered `serial`; null when it has none yet.
     static PoolThreadCache* Find(uint64_t serial);
+    // Frees the calling thread's caches whose pool is gone. A pool's end calls it, so that the
+    // thread that ends a pool (a module's unload, whose thread-exit hook goes with it) keeps none.
+    static void ReleaseOrphans();
     // A new cache of the calling thread for `pool`, not yet listed by the pool; null without
     // memory.
     static PoolThreadCache* Create(PoolAllocator* pool, uint64_t serial);
