@@ -196,6 +196,14 @@ TEST(SettingsEdit, RefusesInvalidValuesAndAppliesNothing)
          "edited, line 4, column 1: there is no setting Nested.Innr; did you mean Nested.Inner?"},
         {"Nested = 1", "edited, line 2, column 1: Nested is 1, but it is a table of settings; "
                        "write them below [Nested]."},
+        // Beyond ASCII outside quotes and comments (U+FE0F here, on which the parser would reach
+        // undefined behaviour), also after a text of several lines that ends in quotes of its own.
+        {"Int = 1 \xEF\xB8\x8F",
+         "edited, line 2, column 9: the file is not valid TOML here: a character beyond ASCII "
+         "stands outside quotes and comments."},
+        {"Bool = true # \xEF\xB8\x8F \"\nInt = \"\"\"a\"\"\"\"\xEF\xB8\x8F",
+         "edited, line 3, column 15: the file is not valid TOML here: a character beyond ASCII "
+         "stands outside quotes and comments."},
         {"Bool = true\nBool = false",
          "edited, line 3, column 8: the file is not valid TOML here: Error while parsing key-value "
          "pair: cannot redefine existing boolean 'Bool'."},

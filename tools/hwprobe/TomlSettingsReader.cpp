@@ -3,6 +3,7 @@
 #include "tools/hwprobe/SettingsEdit.h"
 #include "tools/hwprobe/SettingsModel.h"
 #include "tools/hwprobe/ShownText.h"
+#include "tools/hwprobe/TomlBareCharacters.h"
 
 #include <toml++/toml.h>
 
@@ -88,6 +89,15 @@ void ReadTable(const toml::table& table, const SettingsModel& model, const Setti
 void TomlSettingsReader::Read(const std::string& text, const SettingsModel& model,
                               SettingsEdit& edit)
 {
+    unsigned line = 0;
+    unsigned column = 0;
+    if (FindNonAsciiOutsideQuotes(text, &line, &column))
+    {
+        edit.Refuse("the file is not valid TOML here: a character beyond ASCII stands outside "
+                    "quotes and comments.",
+                    line, column);
+        return;
+    }
     toml::table document;
     try
     {
@@ -105,9 +115,15 @@ void TomlSettingsReader::Read(const std::string& text, const SettingsModel& mode
 
 bool TomlSettingsReader::ParseValue(const std::string& text, SettingValue* value)
 {
+    const std::string line = "value = " + text;
+    unsigned where = 0;
+    if (FindNonAsciiOutsideQuotes(line, &where, &where))
+    {
+        return false;
+    }
     try
     {
-        const toml::table document = toml::parse("value = " + text);
+        const toml::table document = toml::parse(line);
         *value = ValueOf(*document.get("value"));
         value->line = 0;
         value->column = 0;
