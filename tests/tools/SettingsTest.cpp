@@ -197,12 +197,17 @@ TEST(SettingsEdit, RefusesInvalidValuesAndAppliesNothing)
         {"Nested = 1", "edited, line 2, column 1: Nested is 1, but it is a table of settings; "
                        "write them below [Nested]."},
         // Beyond ASCII outside quotes and comments (U+FE0F here, on which the parser would reach
-        // undefined behaviour), also after a text of several lines that ends in quotes of its own.
+        // undefined behaviour, as on \u00F6), also after a text of several lines that ends in
+        // quotes of its own.
         {"Int = 1 \xEF\xB8\x8F",
          "edited, line 2, column 9: the file is not valid TOML here: a character beyond ASCII "
          "stands outside quotes and comments."},
         {"Bool = true # \xEF\xB8\x8F \"\nInt = \"\"\"a\"\"\"\"\xEF\xB8\x8F",
          "edited, line 3, column 15: the file is not valid TOML here: a character beyond ASCII "
+         "stands outside quotes and comments."},
+        // A quote inside a bare value starts no text: the parser reads the value on through it.
+        {"Int = 1\"\xC3\xB6\"",
+         "edited, line 2, column 9: the file is not valid TOML here: a character beyond ASCII "
          "stands outside quotes and comments."},
         {"Bool = true\nBool = false",
          "edited, line 3, column 8: the file is not valid TOML here: Error while parsing key-value "

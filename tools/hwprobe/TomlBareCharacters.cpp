@@ -18,6 +18,12 @@ bool StartsWith(const std::string& text, size_t at, const char* what)
     return text.compare(at, std::char_traits<char>::length(what), what) == 0;
 }
 
+bool EndsToken(unsigned char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '=' || c == '[' || c == ']' || c == '{' ||
+           c == '}' || c == ',';
+}
+
 // Past the three quotes that close a text of several lines at `i`, and the one or two quotes
 // before them that still belong to the text ("""a""""" holds a"").
 void SkipClosingQuotes(const std::string& text, size_t& i, unsigned& column)
@@ -37,6 +43,7 @@ void SkipClosingQuotes(const std::string& text, size_t& i, unsigned& column)
 bool FindNonAsciiOutsideQuotes(const std::string& text, unsigned* line, unsigned* column)
 {
     Place place = Place::Bare;
+    bool inToken = false;
     unsigned currentLine = 1;
     unsigned currentColumn = 0;
     for (size_t i = 0; i < text.size(); ++i)
@@ -51,6 +58,7 @@ bool FindNonAsciiOutsideQuotes(const std::string& text, unsigned* line, unsigned
         {
             ++currentLine;
             currentColumn = 0;
+            inToken = false;
             // A comment or a one-line text ends with its line (an unterminated text is an error
             // there, and the parser reads nothing after an error).
             if (place == Place::Comment || place == Place::Basic || place == Place::Literal)
@@ -68,9 +76,15 @@ bool FindNonAsciiOutsideQuotes(const std::string& text, unsigned* line, unsigned
                 *column = currentColumn;
                 return true;
             }
+            // The parser reads a bare value on to white space, a bracket, a comma or a comment,
+            // quotes included: only a quote that starts a token starts a text.
             if (c == '#')
             {
                 place = Place::Comment;
+            }
+            else if (inToken)
+            {
+                // Still the same bare token.
             }
             else if (StartsWith(text, i, "\"\"\""))
             {
@@ -92,6 +106,7 @@ bool FindNonAsciiOutsideQuotes(const std::string& text, unsigned* line, unsigned
             {
                 place = Place::Literal;
             }
+            inToken = place == Place::Bare && !EndsToken(c);
             break;
         case Place::Comment:
             break;
