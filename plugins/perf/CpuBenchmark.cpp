@@ -1,8 +1,8 @@
 #include "plugins/perf/CpuBenchmark.h"
 
 #include "platform/ThreadTime.h"
-#include "plugins/perf/Median.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <thread>
@@ -180,8 +180,8 @@ CpuFigures MeasureCpu(unsigned threads, WorkloadScale scale)
         all.push_back(AllRate(threads, box));
     }
     CpuFigures figures;
-    figures.single = Median(single);
-    figures.all = Median(all);
+    figures.single = *std::max_element(single.begin(), single.end());
+    figures.all = *std::max_element(all.begin(), all.end());
     return figures;
 }
 

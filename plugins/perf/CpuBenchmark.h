@@ -20,7 +20,10 @@ struct CpuFigures
 // One thread and then `threads` threads side by side (each with its own table) take turns
 // working for 4 ms of processor time each; rates are per second of the processor time each
 // thread got, so the load of other programs does not lower them, and the figure of all
-// threads is the sum of their rates. Each figure is the median of five repetitions.
+// threads is the sum of their rates. Each figure is the best of five repetitions: what others
+// run beside the workload (sharing caches and memory) can only lower a rate, so the best is
+// the least disturbed, and the two figures stay comparable when one of them was disturbed more
+// (a median let all/single reach 2.2 on two processors while the GPU half set up beside it).
 CpuFigures MeasureCpu(unsigned threads, WorkloadScale scale);
 
 } // namespace Perf
