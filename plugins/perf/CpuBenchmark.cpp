@@ -165,24 +165,44 @@ double AllRate(unsigned threads, double box)
 
 } // namespace
 
-CpuFigures MeasureCpu(unsigned threads, WorkloadScale scale)
+namespace
 {
-    const bool full = scale == WorkloadScale::Full;
-    // Minimal: one unit per thread.
-    const double box = full ? BoxSeconds() : 0;
-    const int repetitions = full ? 5 : 1;
-    threads = threads == 0 ? 1 : threads;
-    std::vector<double> single;
-    std::vector<double> all;
-    for (int i = 0; i < repetitions; ++i)
+
+struct Repetitions
+{
+    double box;
+    int count;
+};
+
+// Minimal: three boxes of 1 ms each. One unit per thread was too few to compare the figures:
+// the first unit of a program pays for its cold caches.
+Repetitions RepetitionsAt(WorkloadScale scale)
+{
+    return scale == WorkloadScale::Full ? Repetitions{BoxSeconds(), 5} : Repetitions{0.001, 3};
+}
+
+} // namespace
+
+double MeasureCpuSingle(WorkloadScale scale)
+{
+    const Repetitions repetitions = RepetitionsAt(scale);
+    double best = 0;
+    for (int i = 0; i < repetitions.count; ++i)
     {
-        single.push_back(Rate(box, 1));
-        all.push_back(AllRate(threads, box));
+        best = std::max(best, Rate(repetitions.box, 1));
     }
-    CpuFigures figures;
-    figures.single = *std::max_element(single.begin(), single.end());
-    figures.all = *std::max_element(all.begin(), all.end());
-    return figures;
+    return best;
+}
+
+double MeasureCpuAll(unsigned threads, WorkloadScale scale)
+{
+    const Repetitions repetitions = RepetitionsAt(scale);
+    double best = 0;
+    for (int i = 0; i < repetitions.count; ++i)
+    {
+        best = std::max(best, AllRate(threads == 0 ? 1 : threads, repetitions.box));
+    }
+    return best;
 }
 
 } // namespace Perf

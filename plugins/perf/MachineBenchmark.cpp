@@ -20,10 +20,9 @@ namespace
 {
 
 // The GPU half on a thread of its own. It sets its devices up (loading drivers, compiling
-// pipelines) at once, beside the processor's workload: processor rates are per second of
-// processor time, so work beside them does not lower them. The memory copy and the devices
-// are timed one after the other, never beside anything, since an emulated device works on the
-// same processors and memory.
+// pipelines) at once, beside the processor's workload on all processors. The memory copy and the
+// devices are timed one after the other, never beside anything, since an emulated device works on
+// the same processors and memory.
 class GpuHalf
 {
 public:
@@ -114,12 +113,15 @@ PerfFigures MeasureMachine(const MachineFacts& facts, WorkloadScale scale)
         facts.usableCores > 0 ? facts.usableCores : std::thread::hardware_concurrency();
     GpuHalf gpuHalf(scale);
     PhaseClock phases;
-    const CpuFigures cpu = MeasureCpu(threads, scale);
-    figures.cpuSingle = cpu.single;
-    figures.cpuAll = cpu.all;
-    phases.Lap("processor");
+    // All processors while the GPU half sets up: it takes its turns beside the threads. One
+    // processor only once it is done: beside it, the set-up held the single rate up to a tenth
+    // below what one thread of all did, more under load, so their ratio overstated the scaling.
+    figures.cpuAll = MeasureCpuAll(threads, scale);
+    phases.Lap("all processors");
     gpuHalf.WaitForSetUp();
     phases.Lap("waiting for the GPU set-up");
+    figures.cpuSingle = MeasureCpuSingle(scale);
+    phases.Lap("one processor");
     figures.memoryBandwidth = MeasureMemoryBandwidth(facts.lastLevelCache, scale);
     phases.Lap("memory");
     GpuListing gpus = gpuHalf.Finish();
