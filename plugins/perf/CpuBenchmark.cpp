@@ -163,44 +163,35 @@ double AllRate(unsigned threads, double box)
     return total;
 }
 
-} // namespace
+const int Repetitions = 5;
 
-namespace
+// Seconds of processor time per box. Minimal: 1 ms. One unit per thread was too few to compare
+// the figures: the first unit of a program pays for its cold caches.
+double BoxAt(WorkloadScale scale)
 {
-
-struct Repetitions
-{
-    double box;
-    int count;
-};
-
-// Minimal: three boxes of 1 ms each. One unit per thread was too few to compare the figures:
-// the first unit of a program pays for its cold caches.
-Repetitions RepetitionsAt(WorkloadScale scale)
-{
-    return scale == WorkloadScale::Full ? Repetitions{BoxSeconds(), 5} : Repetitions{0.001, 3};
+    return scale == WorkloadScale::Full ? BoxSeconds() : 0.001;
 }
 
 } // namespace
 
 double MeasureCpuSingle(WorkloadScale scale)
 {
-    const Repetitions repetitions = RepetitionsAt(scale);
+    const double box = BoxAt(scale);
     double best = 0;
-    for (int i = 0; i < repetitions.count; ++i)
+    for (int i = 0; i < Repetitions; ++i)
     {
-        best = std::max(best, Rate(repetitions.box, 1));
+        best = std::max(best, Rate(box, 1));
     }
     return best;
 }
 
 double MeasureCpuAll(unsigned threads, WorkloadScale scale)
 {
-    const Repetitions repetitions = RepetitionsAt(scale);
+    const double box = BoxAt(scale);
     double best = 0;
-    for (int i = 0; i < repetitions.count; ++i)
+    for (int i = 0; i < Repetitions; ++i)
     {
-        best = std::max(best, AllRate(threads == 0 ? 1 : threads, repetitions.box));
+        best = std::max(best, AllRate(threads == 0 ? 1 : threads, box));
     }
     return best;
 }
