@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Export.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -16,9 +18,14 @@ struct AddressRange
 AddressRange GetAddressRange();
 
 // Commits a read-write region of `size` bytes anywhere in the address space; null on failure.
-void* CommitRegion(size_t size);
+HWPROBE_API void* CommitRegion(size_t size);
+
+// Asks the system to back a committed region with large pages where it does so without
+// privileges (transparent huge pages on Linux), which spares most page faults of its first use.
+// Only a hint: nothing changes where the system declines.
+HWPROBE_API void PreferLargePages(void* base, size_t size);
 
 // Gives a region from CommitRegion back to the system.
-void ReleaseRegion(void* base, size_t size);
+HWPROBE_API void ReleaseRegion(void* base, size_t size);
 
 } // namespace platform

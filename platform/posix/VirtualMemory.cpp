@@ -23,6 +23,16 @@ void* CommitRegion(size_t size)
     return region == MAP_FAILED ? nullptr : region;
 }
 
+void PreferLargePages(void* base, size_t size)
+{
+#ifdef MADV_HUGEPAGE
+    madvise(base, size, MADV_HUGEPAGE);
+#else
+    (void)base;
+    (void)size;
+#endif
+}
+
 void ReleaseRegion(void* base, size_t size)
 {
     munmap(base, size);
