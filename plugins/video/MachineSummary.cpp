@@ -12,12 +12,6 @@ namespace Video
 namespace
 {
 
-// The benchmark probe's figures: work units per second of the processor, GFLOPS of each
-// adapter (numbered as under display/adapter/).
-const char* const PerfCpuSingle = "perf/cpu/single";
-const char* const PerfCpuAll = "perf/cpu/all";
-const char* const PerfGpuCompute = "perf/gpu/%d/compute";
-
 // Width and height of a "<width>x<height>" mode; false when the text is not exactly one.
 bool ParseMode(const std::string& mode, unsigned& width, unsigned& height)
 {
@@ -57,9 +51,10 @@ double Figure(const Detection::IResultDatabase& results, const char* key, int in
     return value > 0 ? value : 0;
 }
 
-unsigned Count(const Detection::IResultDatabase& results, const char* key)
+// An unsigned value; 0 when missing.
+unsigned ULong(const Detection::IResultDatabase& results, const char* key, int index = 0)
 {
-    return results.GetCount(key) > 0 ? results.GetULong(key, 0) : 0;
+    return results.GetCount(key, index) > 0 ? results.GetULong(key, 0, index) : 0;
 }
 
 void AddMode(std::vector<std::string>& modes, const std::string& mode)
@@ -125,31 +120,35 @@ void MachineSummary::ReadSystem(const Detection::IResultDatabase& results)
     {
         memory = results.GetUInt64(ResultKeys::MemoryTotal, 0);
     }
-    logicalCores = Count(results, ResultKeys::CpuLogicalCores);
-    cpuSingle = Figure(results, PerfCpuSingle);
-    cpuAll = Figure(results, PerfCpuAll);
+    cpuBrand = Text(results, ResultKeys::CpuBrand);
+    logicalCores = ULong(results, ResultKeys::CpuLogicalCores);
+    cpuSingle = Figure(results, ResultKeys::PerfCpuSingle);
+    cpuAll = Figure(results, ResultKeys::PerfCpuAll);
 }
 
 void MachineSummary::ReadAdapters(const Detection::IResultDatabase& results)
 {
-    const int count = int(Count(results, ResultKeys::DisplayNumAdapters));
+    const int count = int(ULong(results, ResultKeys::DisplayNumAdapters));
     for (int i = 0; i < count; ++i)
     {
         Adapter adapter;
         adapter.name = Text(results, ResultKeys::AdapterName, i);
+        adapter.vendorId = ULong(results, ResultKeys::AdapterVendorId, i);
+        adapter.deviceId = ULong(results, ResultKeys::AdapterDeviceId, i);
+        adapter.driver = Text(results, ResultKeys::AdapterDriver, i);
         adapter.type = Text(results, ResultKeys::AdapterType, i);
         if (results.GetCount(ResultKeys::AdapterVideoMemory, i) > 0)
         {
             adapter.videoMemory = results.GetUInt64(ResultKeys::AdapterVideoMemory, 0, i);
         }
-        adapter.compute = Figure(results, PerfGpuCompute, i);
+        adapter.compute = Figure(results, ResultKeys::PerfGpuCompute, i);
         adapters.push_back(adapter);
     }
 }
 
 void MachineSummary::ReadMonitors(const Detection::IResultDatabase& results)
 {
-    const int connectors = int(Count(results, ResultKeys::DisplayNumConnectors));
+    const int connectors = int(ULong(results, ResultKeys::DisplayNumConnectors));
     const int primaryConnector = results.GetCount(ResultKeys::DisplayPrimaryConnector) > 0
                                      ? int(results.GetULong(ResultKeys::DisplayPrimaryConnector, 0))
                                      : -1;

@@ -20,6 +20,9 @@ public:
     struct Adapter
     {
         std::string name;
+        unsigned vendorId = 0; // PCI ids; 0 when not reported
+        unsigned deviceId = 0;
+        std::string driver;
         std::string type;         // "integrated", "discrete", "virtual", "cpu"; empty: unknown
         uint64_t videoMemory = 0; // its own memory, bytes; 0 when not reported
         double compute = 0;       // measured GFLOPS; 0 when not measured
@@ -43,6 +46,7 @@ public:
     static MachineSummary Read(const Detection::IResultDatabase& results);
 
     uint64_t memory = 0; // physical memory, bytes
+    std::string cpuBrand;
     unsigned logicalCores = 0;
     double cpuSingle = 0; // measured work units/s on one thread; 0 when not measured
     double cpuAll = 0;    // the same on every usable processor

@@ -1,5 +1,7 @@
 #include "plugins/video/VideoChoices.h"
 
+#include "plugins/video/HardwareFingerprint.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -39,12 +41,18 @@ VideoChoices VideoChoices::Choose(const MachineSummary& machine)
     if (machine.monitors.empty())
     {
         choices.ChooseHeadless();
-        return choices;
     }
-    choices.ChooseDisplay(machine);
-    const QualityRule::Decision decision = QualityRule::Decide(machine);
-    choices.ChooseQuality(decision);
-    choices.ChooseRenderScale(decision);
+    else
+    {
+        choices.ChooseDisplay(machine);
+        const QualityRule::Decision decision = QualityRule::Decide(machine);
+        choices.ChooseQuality(decision);
+        choices.ChooseRenderScale(decision);
+    }
+    choices.hardware = HardwareFingerprint::Of(machine);
+    choices.reasons[int(Setting::Hardware)] =
+        "what these settings were chosen for: a saved configuration keeps the player's choices "
+        "until the part that decides them changes";
     return choices;
 }
 

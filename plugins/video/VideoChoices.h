@@ -33,6 +33,7 @@ enum class Setting
     AntiAliasing,
     Gamma,
     Headless,
+    Hardware,
     Count
 };
 
@@ -69,6 +70,9 @@ public:
     int antiAliasing = 0; // "Off;Low;Medium;High;"
     float gamma = 1.0f;
     bool headless = true;
+    // What the choices were made for (HardwareFingerprint), so that a host that saves them can
+    // tell later whether the machine changed.
+    std::string hardware;
 
 private:
     void ChooseDisplay(const MachineSummary& machine);

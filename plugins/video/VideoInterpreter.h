@@ -15,7 +15,8 @@ public:
     ParameterList* GetParameterList() override;
     void Interpret(const Detection::IResultDatabase* database) override;
     // The host keeps the published list (for instance in the registry); the interpreter keeps
-    // nothing of its own.
+    // nothing of its own. The hardware the choices were made for is in the list ("Hardware"),
+    // so it is saved wherever the host saves the rest, which this call cannot know.
     void Save() override;
 
 private:

@@ -60,6 +60,8 @@ VideoSettings::VideoSettings()
                   nullptr);
     list.AddBool(Id(Setting::Headless), "Headless", "Whether no display is connected", &headless,
                  nullptr);
+    list.AddString(Id(Setting::Hardware), "Hardware",
+                   "The hardware the other settings were chosen for", &hardware, nullptr);
 }
 
 void VideoSettings::Apply(const VideoChoices& choices)
@@ -80,6 +82,7 @@ void VideoSettings::Apply(const VideoChoices& choices)
     Find(Setting::AntiAliasing)->SetInt(choices.antiAliasing);
     Find(Setting::Gamma)->SetFloat(choices.gamma);
     Find(Setting::Headless)->SetBool(choices.headless);
+    Find(Setting::Hardware)->SetString(choices.hardware.c_str());
     for (int setting = 0; setting < int(Setting::Count); ++setting)
     {
         Find(Setting(setting))->SetDescription(choices.Reason(Setting(setting)).c_str());

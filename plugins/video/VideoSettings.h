@@ -41,6 +41,7 @@ private:
     int antiAliasing = 0;
     float gamma = 1.0f;
     bool headless = true;
+    vek::BasicString hardware;
     ParameterList list;
 };
 

@@ -18,7 +18,7 @@ using namespace Video;
 const char* const SettingNames[] = {
     "Monitor",        "Resolution", "RefreshRate", "DisplayMode",    "RenderScale",
     "FrameRateLimit", "VSync",      "Quality",     "TextureQuality", "ShadowQuality",
-    "AntiAliasing",   "Gamma",      "Headless"};
+    "AntiAliasing",   "Gamma",      "Headless",    "Hardware"};
 
 std::string Trim(const std::string& text)
 {

@@ -2,6 +2,7 @@
 
 #include "parameters/RegConfigWriter.h"
 #include "platform/RegistryBatch.h"
+#include "tools/hwprobe/HardwareChanges.h"
 #include "tools/hwprobe/OutputFile.h"
 #include "tools/hwprobe/RegFile.h"
 #include "tools/hwprobe/RegistryListing.h"
@@ -154,13 +155,19 @@ int LoadConfig(const std::string& key, ParameterList* list)
     platform::CloseRegistryKey(opened);
     const SettingsModel model(list);
     SettingsEdit edit(model, Shown(path.FullName()));
+    HardwareChanges changes(model, Shown(path.FullName()));
     SavedSettings saved;
-    saved.Read(path.root, path.subKey, model, edit);
+    saved.Read(path.root, path.subKey, model, edit,
+               [&changes](std::vector<SavedValue>& found) { changes.Sieve(found); });
     for (const std::string& refusal : edit.Refusals())
     {
         std::fprintf(stderr, "hwprobe: %s The saved value is dropped.\n", refusal.c_str());
     }
     edit.ApplyAccepted();
+    for (const std::string& line : changes.Report())
+    {
+        std::fprintf(stderr, "hwprobe: %s\n", line.c_str());
+    }
     return 0;
 }
 

@@ -13,7 +13,8 @@ int SaveConfig(const std::string& key, ParameterList* list);
 
 // Reads the configuration saved below the key (as SaveConfig wrote it) over `list`: each saved
 // value that the list still allows is applied, each other one is dropped with a sentence on
-// standard error that says why.
+// standard error that says why. The video settings that hardware changed since the save decides
+// are left as the detection chose them (HardwareChanges), said on standard error too.
 int LoadConfig(const std::string& key, ParameterList* list);
 
 // Prints the key and everything below it.

@@ -57,11 +57,11 @@ SavedSettings::SavedSettings() = default;
 SavedSettings::~SavedSettings() = default;
 
 void SavedSettings::Read(HKEY root, const std::string& subKey, const SettingsModel& model,
-                         SettingsEdit& edit)
+                         SettingsEdit& edit, const Sieve& sieve)
 {
     Propose([&](ParameterList* list)
             { Detection::RegConfigReader().ReadConfig(root, subKey.c_str(), list); },
-            model, edit, {});
+            model, edit, {}, sieve);
 }
 
 void SavedSettings::Read(const Detection::RegConfigSource& root, const std::string& subKey,
@@ -70,12 +70,12 @@ void SavedSettings::Read(const Detection::RegConfigSource& root, const std::stri
 {
     Propose([&](ParameterList* list)
             { Detection::RegConfigReader().ReadConfig(root, subKey.c_str(), list); },
-            model, edit, std::move(taken));
+            model, edit, std::move(taken), {});
 }
 
 void SavedSettings::Propose(const std::function<void(ParameterList*)>& read,
                             const SettingsModel& model, SettingsEdit& edit,
-                            std::function<unsigned()> taken)
+                            std::function<unsigned()> taken, const Sieve& sieve)
 {
     lists.emplace_back();
     Build(model.Root(), lists.back());
@@ -83,6 +83,7 @@ void SavedSettings::Propose(const std::function<void(ParameterList*)>& read,
     lists.front().AddObserverToAll(&recorder);
     read(&lists.front());
     lists.front().RemoveObserverFromAll(&recorder);
+    std::vector<SavedValue> found;
     for (const Mirror& mirror : mirrors)
     {
         const ParameterType type = mirror.setting->parameter->GetType();
@@ -126,7 +127,15 @@ void SavedSettings::Propose(const std::function<void(ParameterList*)>& read,
         }
         value.line = recorder.Line(mirror.parameter);
         value.column = value.line != 0 ? 1 : 0;
-        edit.Propose(*mirror.setting, value);
+        found.push_back({mirror.setting, value});
+    }
+    if (sieve)
+    {
+        sieve(found);
+    }
+    for (const SavedValue& saved : found)
+    {
+        edit.Propose(*saved.setting, saved.value);
     }
 }
 
