@@ -39,11 +39,8 @@ std::string Gpus(const MachineSummary& machine)
     {
         char ids[32];
         std::snprintf(ids, sizeof(ids), " [%04x:%04x]", adapter.vendorId, adapter.deviceId);
+        // No driver: updating it is no new hardware, and would cost the player the choices.
         text += (text.empty() ? "" : ", ") + adapter.name + ids;
-        if (!adapter.driver.empty())
-        {
-            text += " driver " + adapter.driver;
-        }
         if (adapter.videoMemory > 0)
         {
             text += " " + GB(adapter.videoMemory);

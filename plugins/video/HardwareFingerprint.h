@@ -10,7 +10,7 @@ namespace Video
 
 // The hardware the video settings were chosen for, as the text the list "Video" publishes in
 // "Hardware" and a host saves with the rest: "GPU: ...; Monitors: ...; Processor: ...;
-// Memory: ...". Each part names what decides its settings (GPU ids, driver and video memory;
+// Memory: ...". Each part names what decides its settings (GPU name, ids and video memory;
 // each monitor and its native mode; processor brand and count; memory size) and nothing that
 // varies between runs on one machine, so an unchanged machine gives the same text.
 //

@@ -135,7 +135,6 @@ void MachineSummary::ReadAdapters(const Detection::IResultDatabase& results)
         adapter.name = Text(results, ResultKeys::AdapterName, i);
         adapter.vendorId = ULong(results, ResultKeys::AdapterVendorId, i);
         adapter.deviceId = ULong(results, ResultKeys::AdapterDeviceId, i);
-        adapter.driver = Text(results, ResultKeys::AdapterDriver, i);
         adapter.type = Text(results, ResultKeys::AdapterType, i);
         if (results.GetCount(ResultKeys::AdapterVideoMemory, i) > 0)
         {

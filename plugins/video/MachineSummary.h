@@ -22,7 +22,6 @@ public:
         std::string name;
         unsigned vendorId = 0; // PCI ids; 0 when not reported
         unsigned deviceId = 0;
-        std::string driver;
         std::string type;         // "integrated", "discrete", "virtual", "cpu"; empty: unknown
         uint64_t videoMemory = 0; // its own memory, bytes; 0 when not reported
         double compute = 0;       // measured GFLOPS; 0 when not measured

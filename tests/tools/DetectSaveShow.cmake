@@ -30,9 +30,12 @@ function(values_of key out)
     set(${out} "${section}\n" PARENT_SCOPE)
 endfunction()
 
+# A text may hold ";", CMake's list separator: it stands in for it while the lines are a list.
+string(REPLACE ";" "<semicolon>" configuration "${configuration}")
 string(REPLACE "\n" ";" lines "${configuration}")
 set(checked 0)
 foreach(line ${lines})
+    string(REPLACE "<semicolon>" ";" line "${line}")
     if(NOT line MATCHES "^ *(.*)/([^/\t]+)\t(.*)$")
         continue()
     endif()

@@ -140,9 +140,9 @@ TEST(HardwareChangesTest, TheReportNamesTheChangedPartInAPersonsWords)
     EXPECT_TRUE(saved.empty());
     const std::vector<std::string> report = changes.Report();
     ASSERT_EQ(1u, report.size());
-    EXPECT_EQ("Since KEY was saved, the GPU changed from NVIDIA GeForce RTX 4070 [10de:0000] "
-              "driver nvidia 8 GB to NVIDIA GeForce GTX 1070 [10de:0000] driver nvidia 8 GB: the "
-              "settings it decides are chosen afresh.",
+    EXPECT_EQ("Since KEY was saved, the GPU changed from NVIDIA GeForce RTX 4070 [10de:0000] 8 GB "
+              "to NVIDIA GeForce GTX 1070 [10de:0000] 8 GB: the settings it decides are chosen "
+              "afresh.",
               report[0]);
 }
 
@@ -153,7 +153,7 @@ TEST(HardwareFingerprintTest, PartsSplitBackWhateverTheNamesHold)
     EXPECT_TRUE(HardwareFingerprint::Compare(before, before).empty());
     // A monitor named like a part must not pass for one, nor hide a change of the GPU.
     machine.monitors[0].label = "X; GPU: forged";
-    machine.adapters[0].driver = "nvidia 2";
+    machine.adapters[0].videoMemory *= 2;
     const std::vector<HardwareFingerprint::Change> changes =
         HardwareFingerprint::Compare(before, HardwareFingerprint::Of(machine));
     ASSERT_EQ(2u, changes.size());
