@@ -1,6 +1,7 @@
 #include "plugins/perf/GpuBenchmark.h"
 
 #include "common/src/base/FormatString.h"
+#include "platform/VirtualMemory.h"
 #include "plugins/common/VulkanLoader.h"
 #include "plugins/perf/Median.h"
 
@@ -61,6 +62,8 @@ struct Functions
         HWPROBE_FIND(vkAllocateMemory);
         HWPROBE_FIND(vkFreeMemory);
         HWPROBE_FIND(vkBindBufferMemory);
+        HWPROBE_FIND(vkMapMemory);
+        HWPROBE_FIND(vkUnmapMemory);
         HWPROBE_FIND(vkCreateShaderModule);
         HWPROBE_FIND(vkDestroyShaderModule);
         HWPROBE_FIND(vkCreateDescriptorSetLayout);
@@ -110,6 +113,8 @@ struct Functions
             reinterpret_cast<const void*>(vkAllocateMemory),
             reinterpret_cast<const void*>(vkFreeMemory),
             reinterpret_cast<const void*>(vkBindBufferMemory),
+            reinterpret_cast<const void*>(vkMapMemory),
+            reinterpret_cast<const void*>(vkUnmapMemory),
             reinterpret_cast<const void*>(vkCreateShaderModule),
             reinterpret_cast<const void*>(vkDestroyShaderModule),
             reinterpret_cast<const void*>(vkCreateDescriptorSetLayout),
@@ -156,6 +161,8 @@ struct Functions
     PFN_vkAllocateMemory vkAllocateMemory;
     PFN_vkFreeMemory vkFreeMemory;
     PFN_vkBindBufferMemory vkBindBufferMemory;
+    PFN_vkMapMemory vkMapMemory;
+    PFN_vkUnmapMemory vkUnmapMemory;
     PFN_vkCreateShaderModule vkCreateShaderModule;
     PFN_vkDestroyShaderModule vkDestroyShaderModule;
     PFN_vkCreateDescriptorSetLayout vkCreateDescriptorSetLayout;
@@ -201,6 +208,7 @@ public:
         VkPhysicalDeviceProperties properties;
         f.vkGetPhysicalDeviceProperties(physical, &properties);
         timestampPeriod = properties.limits.timestampPeriod;
+        onProcessor = properties.deviceType == VK_PHYSICAL_DEVICE_TYPE_CPU;
         uint32_t queueFamily = FindQueueFamily(physical);
         CreateDevice(physical, queueFamily);
         const bool full = scale == WorkloadScale::Full;
@@ -257,13 +265,20 @@ public:
 
     double Bandwidth()
     {
-        const uint32_t count = static_cast<uint32_t>(bufferBytes / 16);
+        uint32_t count = static_cast<uint32_t>(bufferBytes / 16);
         // Few enough groups that a device emulated on the processor, which pays for each
         // group, is not timed for its bookkeeping; enough for a GPU's memory to be busy.
         const uint32_t groups = std::max<uint32_t>(1, std::min<uint32_t>(count / GroupSize, 1024));
-        Time(bandwidthPipeline, count, groups, 1);
+        // Warm-up over the whole buffers, so that their first use is not timed. A device that
+        // took longer than about 2 ms for it (a renderer on the processor) copies only as much
+        // of them as it does in that time: the five copies took most of the benchmark's time.
+        const double first = Median(Time(bandwidthPipeline, count, groups, 1));
+        if (scale == WorkloadScale::Full && first > 0.002)
+        {
+            count = std::max(groups * GroupSize, static_cast<uint32_t>(count * (0.002 / first)));
+        }
         const double seconds = Median(Time(bandwidthPipeline, count, groups, Repetitions()));
-        return 2e-9 * bufferBytes / seconds;
+        return 2e-9 * 16.0 * count / seconds;
     }
 
 private:
@@ -349,6 +364,24 @@ private:
         allocation.memoryTypeIndex = chosen;
         Check("vkAllocateMemory", f.vkAllocateMemory(device, &allocation, nullptr, &buffer.memory));
         Check("vkBindBufferMemory", f.vkBindBufferMemory(device, buffer.buffer, buffer.memory, 0));
+        if (onProcessor &&
+            (memory.memoryTypes[chosen].propertyFlags & VK_MEMORY_PROPERTY_HOST_VISIBLE_BIT) != 0)
+        {
+            PreferLargePages(buffer.memory, needs.size);
+        }
+    }
+
+    // A device that renders on the processor keeps its memory in this process: backed by large
+    // pages, the first dispatch that writes a buffer faults a few of them instead of thousands
+    // of small ones, which took most of the bandwidth measurement's time.
+    void PreferLargePages(VkDeviceMemory memory, VkDeviceSize size)
+    {
+        void* mapped = nullptr;
+        if (f.vkMapMemory(device, memory, 0, size, 0, &mapped) == VK_SUCCESS)
+        {
+            platform::PreferLargePages(mapped, static_cast<size_t>(size));
+            f.vkUnmapMemory(device, memory);
+        }
     }
 
     VkPipeline CreatePipeline(const uint32_t* code, size_t bytes)
@@ -506,6 +539,7 @@ private:
     const Functions& f;
     WorkloadScale scale;
     float timestampPeriod = 1;
+    bool onProcessor = false; // a renderer on the processor, whose memory is this process's
     uint64_t bufferBytes = 0;
     VkDevice device = VK_NULL_HANDLE;
     VkQueue queue = VK_NULL_HANDLE;

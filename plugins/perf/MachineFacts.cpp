@@ -14,7 +14,7 @@ namespace
 {
 
 // Bump when the workload changes, so figures of the old one are measured again.
-const int WorkloadVersion = 2;
+const int WorkloadVersion = 3;
 
 std::string Text(const Detection::IResultDatabase& results, const char* keyFormat, ...)
 {
