@@ -129,7 +129,8 @@ constexpr const char* ConnectorHeightMm = "display/connector/%d/heightmm";      
 // units of the mixed processor workload per second on one thread and on every usable
 // processor; GB/s (10^9 bytes, read plus written) of a streaming copy larger than the
 // last-level cache; for each Vulkan device measured, in the loader's order, its name, GFLOPS
-// and GB/s; the seconds the benchmark took; 1 when the figures came from the cache.
+// and GB/s, and which display adapter it is (the index of display/adapter/%d; left out when
+// none is); the seconds the benchmark took; 1 when the figures came from the cache.
 constexpr const char* PerfCpuSingle = "perf/cpu/single";             // string, number
 constexpr const char* PerfCpuAll = "perf/cpu/all";                   // string, number
 constexpr const char* PerfMemoryBandwidth = "perf/memory/bandwidth"; // string, number
@@ -137,6 +138,7 @@ constexpr const char* PerfNumGpus = "perf/numgpus";                  // ulong
 constexpr const char* PerfGpuName = "perf/gpu/%d/name";              // string
 constexpr const char* PerfGpuCompute = "perf/gpu/%d/compute";        // string, number
 constexpr const char* PerfGpuBandwidth = "perf/gpu/%d/bandwidth";    // string, number
+constexpr const char* PerfGpuAdapter = "perf/gpu/%d/adapter";        // ulong
 constexpr const char* PerfSeconds = "perf/seconds";                  // string, number
 constexpr const char* PerfCached = "perf/cached";                    // ulong, 0 or 1
 

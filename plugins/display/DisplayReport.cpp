@@ -1,5 +1,6 @@
 #include "plugins/display/DisplayReport.h"
 
+#include "plugins/common/AdapterMatch.h"
 #include "plugins/common/ResultKeys.h"
 #include "plugins/display/AdapterType.h"
 
@@ -86,23 +87,15 @@ void WriteConnector(IResultDatabase* db, const DisplayConnector& connector, int 
 
 DisplayAdapter* DisplayReport::AdapterOf(const VulkanDevice& device)
 {
-    DisplayAdapter* sameIds = nullptr;
-    for (DisplayAdapter& adapter : adapters)
+    std::vector<Probes::AdapterMatch::Candidate> candidates;
+    for (const DisplayAdapter& adapter : adapters)
     {
-        if (device.pciSlot && adapter.pciSlot == *device.pciSlot)
-        {
-            return &adapter;
-        }
-        const bool same =
-            adapter.vendorId == device.vendorId && adapter.deviceId == device.deviceId;
-        // Two GPUs of one model take a device each; with none left, a device of the same ids
-        // is the same GPU through a second driver.
-        if (same && (sameIds == nullptr || (sameIds->seenByVulkan && !adapter.seenByVulkan)))
-        {
-            sameIds = &adapter;
-        }
+        candidates.push_back(
+            {adapter.vendorId, adapter.deviceId, adapter.pciSlot, adapter.seenByVulkan});
     }
-    return sameIds;
+    const std::optional<size_t> index =
+        Probes::AdapterMatch::Find(candidates, {device.vendorId, device.deviceId, device.pciSlot});
+    return index ? &adapters[*index] : nullptr;
 }
 
 void DisplayReport::AddVulkanDevices(const std::vector<VulkanDevice>& devices)

@@ -60,12 +60,14 @@ bool HasExtension(const Functions& f, VkPhysicalDevice device, const char* name)
     return false;
 }
 
-// The driver's name and the device's PCI address, which Vulkan 1.1 asks through the chain of
-// vkGetPhysicalDeviceProperties2, each part only where the driver offers it.
-void AddExtendedProperties(const Functions& f, VkPhysicalDevice physical, uint32_t apiVersion,
-                           VulkanDevice& device)
+// The driver's name, which Vulkan 1.1 asks through the chain of vkGetPhysicalDeviceProperties2
+// where the driver offers it.
+void AddDriverName(const Functions& f, VkPhysicalDevice physical, uint32_t apiVersion,
+                   VulkanDevice& device)
 {
-    if (f.getProperties2 == nullptr || apiVersion < VK_API_VERSION_1_1)
+    if (f.getProperties2 == nullptr || apiVersion < VK_API_VERSION_1_1 ||
+        (apiVersion < VK_API_VERSION_1_2 &&
+         !HasExtension(f, physical, VK_KHR_DRIVER_PROPERTIES_EXTENSION_NAME)))
     {
         return;
     }
@@ -73,32 +75,51 @@ void AddExtendedProperties(const Functions& f, VkPhysicalDevice physical, uint32
     properties.sType = VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_PROPERTIES_2;
     VkPhysicalDeviceDriverProperties driver = {};
     driver.sType = VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_DRIVER_PROPERTIES;
-    VkPhysicalDevicePCIBusInfoPropertiesEXT bus = {};
-    bus.sType = VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_PCI_BUS_INFO_PROPERTIES_EXT;
-    const bool hasDriver = apiVersion >= VK_API_VERSION_1_2 ||
-                           HasExtension(f, physical, VK_KHR_DRIVER_PROPERTIES_EXTENSION_NAME);
-    const bool hasBus = HasExtension(f, physical, VK_EXT_PCI_BUS_INFO_EXTENSION_NAME);
-    void** next = &properties.pNext;
-    if (hasDriver)
-    {
-        *next = &driver;
-        next = &driver.pNext;
-    }
-    if (hasBus)
-    {
-        *next = &bus;
-    }
+    properties.pNext = &driver;
     f.getProperties2(physical, &properties);
-    if (hasDriver && driver.driverName[0] != '\0')
+    if (driver.driverName[0] != '\0')
     {
         device.driverName = std::string(driver.driverName);
     }
-    if (hasBus)
+}
+
+// The device's PCI address, where the driver offers VK_EXT_pci_bus_info.
+std::optional<std::string> PciSlot(const Functions& f, VkPhysicalDevice physical,
+                                   uint32_t apiVersion)
+{
+    if (f.getProperties2 == nullptr || apiVersion < VK_API_VERSION_1_1 ||
+        !HasExtension(f, physical, VK_EXT_PCI_BUS_INFO_EXTENSION_NAME))
     {
-        device.pciSlot = vek::FormatString("%04x:%02x:%02x.%x", bus.pciDomain, bus.pciBus,
-                                           bus.pciDevice, bus.pciFunction)
-                             .c_str();
+        return std::nullopt;
     }
+    VkPhysicalDeviceProperties2 properties = {};
+    properties.sType = VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_PROPERTIES_2;
+    VkPhysicalDevicePCIBusInfoPropertiesEXT bus = {};
+    bus.sType = VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_PCI_BUS_INFO_PROPERTIES_EXT;
+    properties.pNext = &bus;
+    f.getProperties2(physical, &properties);
+    return std::string(vek::FormatString("%04x:%02x:%02x.%x", bus.pciDomain, bus.pciBus,
+                                         bus.pciDevice, bus.pciFunction)
+                           .c_str());
+}
+
+Functions FindFunctions(const Probes::VulkanLoader& loader)
+{
+    Functions f;
+    f.enumeratePhysicalDevices =
+        loader.Find<PFN_vkEnumeratePhysicalDevices>("vkEnumeratePhysicalDevices");
+    f.getProperties =
+        loader.Find<PFN_vkGetPhysicalDeviceProperties>("vkGetPhysicalDeviceProperties");
+    f.getMemoryProperties =
+        loader.Find<PFN_vkGetPhysicalDeviceMemoryProperties>("vkGetPhysicalDeviceMemoryProperties");
+    f.enumerateDeviceExtensions = loader.Find<PFN_vkEnumerateDeviceExtensionProperties>(
+        "vkEnumerateDeviceExtensionProperties");
+    if (loader.InstanceVersion() >= VK_API_VERSION_1_1)
+    {
+        f.getProperties2 =
+            loader.Find<PFN_vkGetPhysicalDeviceProperties2>("vkGetPhysicalDeviceProperties2");
+    }
+    return f;
 }
 
 VulkanDevice Describe(const Functions& f, VkPhysicalDevice physical, DriverSystem system)
@@ -116,7 +137,8 @@ VulkanDevice Describe(const Functions& f, VkPhysicalDevice physical, DriverSyste
     device.apiVersion = VulkanApiVersionText(properties.apiVersion);
     device.driverVersion =
         VulkanDriverVersionText(properties.vendorID, properties.driverVersion, system);
-    AddExtendedProperties(f, physical, properties.apiVersion, device);
+    AddDriverName(f, physical, properties.apiVersion, device);
+    device.pciSlot = PciSlot(f, physical, properties.apiVersion);
     VkPhysicalDeviceMemoryProperties memory;
     f.getMemoryProperties(physical, &memory);
     for (uint32_t i = 0; i < memory.memoryHeapCount && i < VK_MAX_MEMORY_HEAPS; ++i)
@@ -137,20 +159,7 @@ VulkanListing Enumerate(Probes::VulkanLoader& loader, DriverSystem system)
         listing.problem = loader.Problem();
         return listing;
     }
-    Functions f;
-    f.enumeratePhysicalDevices =
-        loader.Find<PFN_vkEnumeratePhysicalDevices>("vkEnumeratePhysicalDevices");
-    f.getProperties =
-        loader.Find<PFN_vkGetPhysicalDeviceProperties>("vkGetPhysicalDeviceProperties");
-    f.getMemoryProperties =
-        loader.Find<PFN_vkGetPhysicalDeviceMemoryProperties>("vkGetPhysicalDeviceMemoryProperties");
-    f.enumerateDeviceExtensions = loader.Find<PFN_vkEnumerateDeviceExtensionProperties>(
-        "vkEnumerateDeviceExtensionProperties");
-    if (loader.InstanceVersion() >= VK_API_VERSION_1_1)
-    {
-        f.getProperties2 =
-            loader.Find<PFN_vkGetPhysicalDeviceProperties2>("vkGetPhysicalDeviceProperties2");
-    }
+    const Functions f = FindFunctions(loader);
     uint32_t count = 0;
     std::vector<VkPhysicalDevice> physical;
     VkResult listed = VK_ERROR_INITIALIZATION_FAILED;
@@ -188,6 +197,19 @@ VulkanListing Enumerate(Probes::VulkanLoader& loader, DriverSystem system)
 }
 
 } // namespace
+
+std::optional<std::string> VulkanPciSlot(const Probes::VulkanLoader& loader,
+                                         VkPhysicalDevice physical)
+{
+    const Functions f = FindFunctions(loader);
+    if (f.getProperties == nullptr || f.enumerateDeviceExtensions == nullptr)
+    {
+        return std::nullopt;
+    }
+    VkPhysicalDeviceProperties properties;
+    f.getProperties(physical, &properties);
+    return PciSlot(f, physical, properties.apiVersion);
+}
 
 VulkanListing ListVulkanDevices(const char* loaderFile, DriverSystem system)
 {

@@ -17,6 +17,7 @@ namespace
 const char* const FingerprintValue = "Fingerprint";
 // More GPUs than any machine has: a count above it is damage, not hardware.
 const unsigned long MaxGpus = 64;
+const unsigned long MaxAdapters = 64;
 
 using CacheValues = std::vector<std::pair<std::string, std::string>>;
 
@@ -108,6 +109,23 @@ public:
         return value;
     }
 
+    // A display adapter's index; an empty text is none.
+    std::optional<uint32_t> AdapterIndex(const std::string& name)
+    {
+        const std::string text = Text(name);
+        if (text.empty())
+        {
+            return std::nullopt;
+        }
+        char* end = nullptr;
+        const unsigned long value = std::strtoul(text.c_str(), &end, 10);
+        if (failure.empty() && (text[0] == '-' || *end != '\0' || value > MaxAdapters))
+        {
+            Fail(name, "is not the index of a display adapter");
+        }
+        return static_cast<uint32_t>(value);
+    }
+
     const std::string& Failure() const { return failure; }
 
 private:
@@ -156,6 +174,7 @@ std::optional<PerfFigures> BenchmarkCache::Read(const std::string& fingerprint,
             gpu.name = reader.Text(prefix + "name");
             gpu.compute = reader.Positive(prefix + "compute");
             gpu.bandwidth = reader.Positive(prefix + "bandwidth");
+            gpu.adapter = reader.AdapterIndex(prefix + "adapter");
             figures.gpus.push_back(gpu);
         }
     }
@@ -188,6 +207,8 @@ bool BenchmarkCache::Write(const std::string& fingerprint, const PerfFigures& fi
         values.push_back({prefix + "name", figures.gpus[i].name});
         values.push_back({prefix + "compute", NumberText(figures.gpus[i].compute)});
         values.push_back({prefix + "bandwidth", NumberText(figures.gpus[i].bandwidth)});
+        const std::optional<uint32_t> adapter = figures.gpus[i].adapter;
+        values.push_back({prefix + "adapter", adapter ? std::to_string(*adapter) : std::string()});
     }
     values.push_back({FingerprintValue, fingerprint});
     return StoreCacheValues(root, keyPath, values);

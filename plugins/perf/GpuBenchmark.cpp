@@ -3,6 +3,7 @@
 #include "common/src/base/FormatString.h"
 #include "platform/VirtualMemory.h"
 #include "plugins/common/VulkanLoader.h"
+#include "plugins/display/VulkanSurvey.h"
 #include "plugins/perf/Median.h"
 
 #include <cstdint>
@@ -601,7 +602,7 @@ GpuListing MeasureVulkanDevices(const char* loaderFile, WorkloadScale scale, Pha
     }
     // Every device is set up before any is timed, so that the set-up can run beside other work.
     std::vector<std::unique_ptr<DeviceBench>> benches;
-    std::vector<std::string> names;
+    std::vector<GpuFigures> prepared; // who each bench's device is
     for (uint32_t i = 0; i < count; ++i)
     {
         VkPhysicalDeviceProperties properties;
@@ -611,7 +612,11 @@ GpuListing MeasureVulkanDevices(const char* loaderFile, WorkloadScale scale, Pha
         {
             bench->Prepare(devices[i]);
             benches.push_back(std::move(bench));
-            names.push_back(properties.deviceName);
+            GpuFigures& device = prepared.emplace_back();
+            device.name = properties.deviceName;
+            device.vendorId = properties.vendorID;
+            device.deviceId = properties.deviceID;
+            device.pciSlot = Display::VulkanPciSlot(loader, devices[i]);
         }
         catch (const std::exception& failure)
         {
@@ -623,8 +628,7 @@ GpuListing MeasureVulkanDevices(const char* loaderFile, WorkloadScale scale, Pha
     phases->Lap("waiting for its turn");
     for (size_t i = 0; i < benches.size(); ++i)
     {
-        GpuFigures figures;
-        figures.name = names[i];
+        GpuFigures figures = prepared[i];
         try
         {
             figures.compute = benches[i]->Gflops();

@@ -13,8 +13,9 @@ namespace Perf
 namespace
 {
 
-// Bump when the workload changes, so figures of the old one are measured again.
-const int WorkloadVersion = 3;
+// Bump when the workload or what the cache keeps of it changes, so figures of the old one are
+// measured again (4: each GPU's display adapter).
+const int WorkloadVersion = 4;
 
 std::string Text(const Detection::IResultDatabase& results, const char* keyFormat, ...)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,12 @@ struct GpuFigures
     std::string name;
     double compute = 0;
     double bandwidth = 0;
+    // Who the device is: its PCI ids, and its PCI address where the driver tells it.
+    uint32_t vendorId = 0;
+    uint32_t deviceId = 0;
+    std::optional<std::string> pciSlot;
+    // The display adapter it is (the index of display/adapter/%d); none when no adapter is.
+    std::optional<uint32_t> adapter;
 };
 
 // The benchmark's figures in plain units, so that they compare across machines.

@@ -6,6 +6,7 @@
 #include "platform/Environment.h"
 #include "plugins/common/BenchSetting.h"
 #include "plugins/common/ResultKeys.h"
+#include "plugins/perf/GpuAdapterMatch.h"
 #include "results/IResultDatabase.h"
 
 #include <cmath>
@@ -34,6 +35,10 @@ void WriteFigures(Detection::IResultDatabase* results, const PerfFigures& figure
                            PerfProbe::FigureText(figures.gpus[i].compute).c_str(), index);
         results->AddString(ResultKeys::PerfGpuBandwidth,
                            PerfProbe::FigureText(figures.gpus[i].bandwidth).c_str(), index);
+        if (figures.gpus[i].adapter)
+        {
+            results->AddULong(ResultKeys::PerfGpuAdapter, *figures.gpus[i].adapter, index);
+        }
     }
     results->AddString(ResultKeys::PerfSeconds, PerfProbe::FigureText(figures.seconds).c_str());
     results->AddULong(ResultKeys::PerfCached, cached ? 1 : 0);
@@ -71,7 +76,8 @@ void PerfProbe::Run(Detection::IResultDatabase* results, BenchMode mode) const
             Detection::TestLog::Write(Log::LevelWarning, Category, "%s", problem.c_str());
         }
     }
-    const PerfFigures figures = measure(facts, scale);
+    PerfFigures figures = measure(facts, scale);
+    GpuAdapterMatch::Assign(*results, figures.gpus);
     if (!cache.Write(fingerprint, figures))
     {
         Detection::TestLog::Write(Log::LevelWarning, Category,

@@ -140,8 +140,23 @@ void MachineSummary::ReadAdapters(const Detection::IResultDatabase& results)
         {
             adapter.videoMemory = results.GetUInt64(ResultKeys::AdapterVideoMemory, 0, i);
         }
-        adapter.compute = Figure(results, ResultKeys::PerfGpuCompute, i);
         adapters.push_back(adapter);
+    }
+    // Each figure goes to the adapter the benchmark matched its device to: the loader numbers
+    // the devices in an order of its own. Where two devices are one adapter (two drivers of
+    // one GPU), the first measured counts.
+    const int gpus = int(ULong(results, ResultKeys::PerfNumGpus));
+    for (int gpu = 0; gpu < gpus; ++gpu)
+    {
+        if (results.GetCount(ResultKeys::PerfGpuAdapter, gpu) == 0)
+        {
+            continue;
+        }
+        const unsigned index = results.GetULong(ResultKeys::PerfGpuAdapter, 0, gpu);
+        if (index < adapters.size() && adapters[index].compute == 0)
+        {
+            adapters[index].compute = Figure(results, ResultKeys::PerfGpuCompute, gpu);
+        }
     }
 }
 

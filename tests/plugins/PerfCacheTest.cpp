@@ -86,7 +86,8 @@ protected:
         figures.cpuSingle = 1000.0 * measured;
         figures.cpuAll = 3900.5;
         figures.memoryBandwidth = 21.125;
-        figures.gpus.push_back({"Example GPU", 9123.456, 512.5});
+        figures.gpus.push_back(
+            {"Example GPU", 9123.456, 512.5, 4098, 29695, std::nullopt, std::nullopt});
         figures.seconds = 0.2;
         return figures;
     };
@@ -99,6 +100,7 @@ TEST_F(PerfCacheTest, ASecondDetectionIsServedFromTheCacheWithoutMeasuring)
     EXPECT_EQ(1, measured);
     EXPECT_NE(std::string::npos, first.find("perf/cached\t0\n")) << first;
     EXPECT_NE(std::string::npos, first.find("perf/gpu/0/compute\t9123\n")) << first;
+    EXPECT_NE(std::string::npos, first.find("perf/gpu/0/adapter\t0\n")) << first;
 
     const std::string second = Detect(machine);
     EXPECT_EQ(1, measured);
@@ -144,6 +146,7 @@ TEST_F(PerfCacheTest, ADamagedEntryIsNeverTrustedAndIsRewritten)
         {"numgpus", REG_SZ, "4000000000"},
         {"gpu/0/compute", REG_SZ, "12 GFLOPS"},
         {"gpu/0/bandwidth", REG_DWORD, "1234"},
+        {"gpu/0/adapter", REG_SZ, "first"},
         {"Fingerprint", REG_BINARY, "cpu=Example CPU"},
     };
     const Machine machine;

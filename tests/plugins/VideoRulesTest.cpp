@@ -236,6 +236,7 @@ TEST(VideoRulesTest, TheGpuThatRendersIsChosen)
         Detection::ResultDatabase results;
         OneMonitor(results);
         results.AddULong(ResultKeys::DisplayNumAdapters, uint32_t(c.adapters.size()));
+        results.AddULong(ResultKeys::PerfNumGpus, uint32_t(c.adapters.size()));
         for (int i = 0; i < int(c.adapters.size()); ++i)
         {
             const auto& [type, memory, compute] = c.adapters[size_t(i)];
@@ -246,7 +247,8 @@ TEST(VideoRulesTest, TheGpuThatRendersIsChosen)
             }
             if (*compute != '\0')
             {
-                results.AddString("perf/gpu/%d/compute", compute, i);
+                results.AddString(ResultKeys::PerfGpuCompute, compute, i);
+                results.AddULong(ResultKeys::PerfGpuAdapter, uint32_t(i), i);
             }
         }
         const VideoChoices choices = ChooseFor(results);
@@ -350,6 +352,30 @@ TEST(VideoRulesTest, MonitorsThatTellLittle)
     }
 }
 
+// A hybrid laptop: the Vulkan loader lists the discrete GPU first, the display probe the
+// integrated one. Each figure goes to the adapter the benchmark named, not the one at its index;
+// one naming no adapter, or one beyond the list, is nobody's.
+TEST(VideoRulesTest, EachGpuFigureIsCreditedToTheAdapterTheBenchmarkMatched)
+{
+    Detection::ResultDatabase results;
+    AddFacts("laptop4k.linux", results);
+    MachineSummary summary = MachineSummary::Read(results);
+    ASSERT_EQ(2u, summary.adapters.size());
+    EXPECT_EQ(700, summary.adapters[0].compute) << summary.adapters[0].name;
+    EXPECT_EQ(7000, summary.adapters[1].compute) << summary.adapters[1].name;
+    EXPECT_EQ(Medium, VideoChoices::Choose(summary).quality);
+
+    Detection::ResultDatabase unmatched;
+    unmatched.AddULong(ResultKeys::DisplayNumAdapters, 1);
+    unmatched.AddULong(ResultKeys::PerfNumGpus, 2);
+    unmatched.AddString(ResultKeys::PerfGpuCompute, "90000", 0); // no adapter: lavapipe unlisted
+    unmatched.AddString(ResultKeys::PerfGpuCompute, "80000", 1);
+    unmatched.AddULong(ResultKeys::PerfGpuAdapter, 1, 1);
+    summary = MachineSummary::Read(unmatched);
+    ASSERT_EQ(1u, summary.adapters.size());
+    EXPECT_EQ(0, summary.adapters[0].compute);
+}
+
 TEST(VideoRulesTest, NoConnectedDisplayIsHeadless)
 {
     // A fast GPU with plenty of memory, and a monitor that is not connected.
@@ -360,7 +386,9 @@ TEST(VideoRulesTest, NoConnectedDisplayIsHeadless)
     unplugged.AddULong(ResultKeys::DisplayNumAdapters, 1);
     unplugged.AddString(ResultKeys::AdapterType, "discrete", 0);
     unplugged.AddUInt64(ResultKeys::AdapterVideoMemory, uint64_t(24) << 30, 0);
-    unplugged.AddString("perf/gpu/%d/compute", "80000", 0);
+    unplugged.AddULong(ResultKeys::PerfNumGpus, 1);
+    unplugged.AddString(ResultKeys::PerfGpuCompute, "80000", 0);
+    unplugged.AddULong(ResultKeys::PerfGpuAdapter, 0, 0);
 
     const VideoChoices choices = ChooseFor(unplugged);
     EXPECT_TRUE(choices.headless);

@@ -25,7 +25,7 @@ TEST_F(PerfCacheBatchTest, AReaderFindsTheOldEntryOrTheNewOneWhileTheCacheIsRewr
     figures.cpuSingle = 1000;
     figures.cpuAll = 3900;
     figures.memoryBandwidth = 21;
-    figures.gpus.push_back({"Example GPU", 9123, 512});
+    figures.gpus.push_back({"Example GPU", 9123, 512, 0, 0, std::nullopt, std::nullopt});
     figures.seconds = 0.2;
     ASSERT_TRUE(cache.Write(fingerprint, figures));
 
