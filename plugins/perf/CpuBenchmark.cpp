@@ -172,28 +172,30 @@ double BoxAt(WorkloadScale scale)
     return scale == WorkloadScale::Full ? BoxSeconds() : 0.001;
 }
 
+// The best rate of the repetitions of `measure`.
+template <typename Measure> double BestOf(const Measure& measure)
+{
+    double best = 0;
+    for (int i = 0; i < Repetitions; ++i)
+    {
+        best = std::max(best, measure());
+    }
+    return best;
+}
+
 } // namespace
 
 double MeasureCpuSingle(WorkloadScale scale)
 {
     const double box = BoxAt(scale);
-    double best = 0;
-    for (int i = 0; i < Repetitions; ++i)
-    {
-        best = std::max(best, Rate(box, 1));
-    }
-    return best;
+    return BestOf([box] { return Rate(box, 1); });
 }
 
 double MeasureCpuAll(unsigned threads, WorkloadScale scale)
 {
     const double box = BoxAt(scale);
-    double best = 0;
-    for (int i = 0; i < Repetitions; ++i)
-    {
-        best = std::max(best, AllRate(threads == 0 ? 1 : threads, box));
-    }
-    return best;
+    threads = threads == 0 ? 1 : threads;
+    return BestOf([box, threads] { return AllRate(threads, box); });
 }
 
 } // namespace Perf
