@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -33,8 +34,11 @@ double BoxSeconds()
     return tick * 4 > 0.004 ? tick * 4 : 0.004;
 }
 
-// One thread's state of the workload: the hash, the chains and its own table.
-class Workload
+// One thread's state of the workload: the hash, the chains and its own table. Aligned to a page
+// and never on a stack, so every thread's table lies the same way against the cache: on the main
+// thread's stack, whose place moves from run to run, one process in three ran a quarter slower
+// (under an emulator; less so natively).
+class alignas(4096) Workload
 {
 public:
     explicit Workload(uint64_t seed) : hash(seed | 1)
@@ -108,7 +112,7 @@ private:
 // holds back neither lowers its own rate nor makes the others wait.
 double Rate(double box, uint64_t seed)
 {
-    Workload workload(seed);
+    const auto workload = std::make_unique<Workload>(seed);
     uint64_t units = 0;
     // Starts on a tick of the thread clock, so that a coarse clock (Wine's counts in
     // hundredths of a second) times the box from its real start, not from the last tick.
@@ -121,11 +125,11 @@ double Rate(double box, uint64_t seed)
     double used = 0;
     do
     {
-        workload.RunUnit();
+        workload->RunUnit();
         ++units;
         used = platform::ThreadProcessorSeconds() - start;
     } while (used < box);
-    sink += workload.Result();
+    sink += workload->Result();
     // A clock coarser than one unit may not have moved at all.
     return used > 0 ? units / used : 0;
 }

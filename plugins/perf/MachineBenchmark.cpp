@@ -111,17 +111,18 @@ PerfFigures MeasureMachine(const MachineFacts& facts, WorkloadScale scale)
     PerfFigures figures;
     const unsigned threads =
         facts.usableCores > 0 ? facts.usableCores : std::thread::hardware_concurrency();
-    GpuHalf gpuHalf(scale);
     PhaseClock phases;
-    // All processors while the GPU half sets up: it takes its turns beside the threads. One
-    // processor only once it is done: beside it, the set-up held the single rate up to a tenth
-    // below what one thread of all did, more under load, so their ratio overstated the scaling.
+    // One processor first, with nothing else in the process. Measured beside the GPU set-up,
+    // or after it beside the driver's idle threads, the single rate fell up to a fifth below
+    // what one thread of all did, and their ratio overstated the scaling.
+    figures.cpuSingle = MeasureCpuSingle(scale);
+    phases.Lap("one processor");
+    // All processors while the GPU half sets up: it takes its turns beside the threads.
+    GpuHalf gpuHalf(scale);
     figures.cpuAll = MeasureCpuAll(threads, scale);
     phases.Lap("all processors");
     gpuHalf.WaitForSetUp();
     phases.Lap("waiting for the GPU set-up");
-    figures.cpuSingle = MeasureCpuSingle(scale);
-    phases.Lap("one processor");
     figures.memoryBandwidth = MeasureMemoryBandwidth(facts.lastLevelCache, scale);
     phases.Lap("memory");
     GpuListing gpus = gpuHalf.Finish();
