@@ -25,6 +25,12 @@ namespace
 const uint32_t GroupSize = 64;         // local_size_x of both shaders
 const uint32_t FlopsPerIteration = 64; // eight vec4 multiply-adds
 const int MaxRepetitions = 5;
+const double DispatchSeconds = 0.002; // what one timed dispatch aims to last
+
+uint32_t Scaled(uint32_t count, double factor)
+{
+    return static_cast<uint32_t>(count * factor);
+}
 
 // A Vulkan call that failed: its name and result, for the sentence of the log.
 struct VulkanFailure : std::runtime_error
@@ -253,12 +259,19 @@ public:
         const bool full = scale == WorkloadScale::Full;
         const uint32_t iterations = full ? 256 : 1;
         uint32_t groups = full ? 64 : 1;
-        // Warm-up, and the size that makes one dispatch last about two milliseconds.
-        const double first = Median(Time(computePipeline, iterations, groups, 1));
-        if (full && first > 0 && first < 0.002)
+        // Warm-up. Its time does not size the dispatch: a renderer on the processor compiles the
+        // shader in its first dispatch, which took it five to ten times as long as the next; sized
+        // from it, the dispatches stayed under a millisecond and their figure varied by half.
+        Time(computePipeline, iterations, groups, 1);
+        if (full)
         {
-            const double grow = std::ceil(0.002 / first);
-            groups = static_cast<uint32_t>(std::min(groups * grow, 65535.0));
+            // The size that makes one warm dispatch last about two milliseconds.
+            const double warm = Median(Time(computePipeline, iterations, groups, 1));
+            if (warm > 0 && warm < DispatchSeconds)
+            {
+                const double grow = std::ceil(DispatchSeconds / warm);
+                groups = static_cast<uint32_t>(std::min(groups * grow, 65535.0));
+            }
         }
         const double seconds = Median(Time(computePipeline, iterations, groups, Repetitions()));
         return 1e-9 * groups * GroupSize * iterations * FlopsPerIteration / seconds;
@@ -274,9 +287,17 @@ public:
         // took longer than about 2 ms for it (a renderer on the processor) copies only as much
         // of them as it does in that time: the five copies took most of the benchmark's time.
         const double first = Median(Time(bandwidthPipeline, count, groups, 1));
-        if (scale == WorkloadScale::Full && first > 0.002)
+        if (scale == WorkloadScale::Full && first > DispatchSeconds)
         {
-            count = std::max(groups * GroupSize, static_cast<uint32_t>(count * (0.002 / first)));
+            // The warm-up paid for the buffers' first use as well, so the part it sized is timed
+            // once more, warm, and sized again (never beyond the whole buffers).
+            const uint32_t whole = count;
+            count = std::max(groups * GroupSize, Scaled(count, DispatchSeconds / first));
+            const double warm = Median(Time(bandwidthPipeline, count, groups, 1));
+            if (warm > 0 && warm < DispatchSeconds)
+            {
+                count = std::min(whole, Scaled(count, DispatchSeconds / warm));
+            }
         }
         const double seconds = Median(Time(bandwidthPipeline, count, groups, Repetitions()));
         return 2e-9 * 16.0 * count / seconds;
