@@ -134,9 +134,9 @@ double Rate(double box, uint64_t seed)
     return used > 0 ? units / used : 0;
 }
 
-// The rates of `threads` threads working side by side, added up. The helpers wait for one
-// signal, so they start together; this thread works as one of them.
-double AllRate(unsigned threads, double box)
+// The rates of `threads` threads working side by side. The helpers wait for one signal, so they
+// start together; this thread works as one of them.
+AllProcessorRates AllRate(unsigned threads, double box)
 {
     std::atomic<bool> go{false};
     std::vector<double> rates(threads);
@@ -159,12 +159,13 @@ double AllRate(unsigned threads, double box)
     {
         helper.join();
     }
-    double total = 0;
+    AllProcessorRates all;
     for (double rate : rates)
     {
-        total += rate;
+        all.total += rate;
+        all.fastestThread = std::max(all.fastestThread, rate);
     }
-    return total;
+    return all;
 }
 
 const int Repetitions = 5;
@@ -176,13 +177,24 @@ double BoxAt(WorkloadScale scale)
     return scale == WorkloadScale::Full ? BoxSeconds() : 0.001;
 }
 
-// The best rate of the repetitions of `measure`.
-template <typename Measure> double BestOf(const Measure& measure)
+double Best(double first, double second)
 {
-    double best = 0;
-    for (int i = 0; i < Repetitions; ++i)
+    return std::max(first, second);
+}
+
+AllProcessorRates Best(const AllProcessorRates& first, const AllProcessorRates& second)
+{
+    return {std::max(first.total, second.total),
+            std::max(first.fastestThread, second.fastestThread)};
+}
+
+// The best rates of the repetitions of `measure`.
+template <typename Measure> auto BestOf(const Measure& measure)
+{
+    auto best = measure();
+    for (int i = 1; i < Repetitions; ++i)
     {
-        best = std::max(best, measure());
+        best = Best(best, measure());
     }
     return best;
 }
@@ -195,7 +207,7 @@ double MeasureCpuSingle(WorkloadScale scale)
     return BestOf([box] { return Rate(box, 1); });
 }
 
-double MeasureCpuAll(unsigned threads, WorkloadScale scale)
+AllProcessorRates MeasureCpuAll(unsigned threads, WorkloadScale scale)
 {
     const double box = BoxAt(scale);
     threads = threads == 0 ? 1 : threads;

@@ -16,11 +16,16 @@ namespace Perf
 // turns. What runs beside the workload at the same time still lowers a rate, by sharing caches
 // and memory, never raises it: each figure is the best of its five.
 
-// Work units per second on one thread.
+// Work units per second on one thread alone.
 double MeasureCpuSingle(WorkloadScale scale);
 
 // Work units per second on `threads` threads side by side (each with its own table): the sum
-// of their rates.
-double MeasureCpuAll(unsigned threads, WorkloadScale scale);
+// of their rates, and the rate of the fastest of them.
+struct AllProcessorRates
+{
+    double total = 0;
+    double fastestThread = 0;
+};
+AllProcessorRates MeasureCpuAll(unsigned threads, WorkloadScale scale);
 
 } // namespace Perf

@@ -8,6 +8,7 @@
 #include "plugins/perf/MemoryBenchmark.h"
 #include "plugins/perf/PhaseClock.h"
 
+#include <algorithm>
 #include <chrono>
 #include <exception>
 #include <future>
@@ -112,14 +113,19 @@ PerfFigures MeasureMachine(const MachineFacts& facts, WorkloadScale scale)
     const unsigned threads =
         facts.usableCores > 0 ? facts.usableCores : std::thread::hardware_concurrency();
     PhaseClock phases;
-    // One processor first, with nothing else in the process. Measured beside the GPU set-up,
-    // or after it beside the driver's idle threads, the single rate fell up to a fifth below
-    // what one thread of all did, and their ratio overstated the scaling.
-    figures.cpuSingle = MeasureCpuSingle(scale);
+    // One processor first, with nothing else in the process.
+    const double alone = MeasureCpuSingle(scale);
     phases.Lap("one processor");
     // All processors while the GPU half sets up: it takes its turns beside the threads.
     GpuHalf gpuHalf(scale);
-    figures.cpuAll = MeasureCpuAll(threads, scale);
+    const AllProcessorRates all = MeasureCpuAll(threads, scale);
+    figures.cpuAll = all.total;
+    // The one-thread figure is the best rate one thread reached. Beside the others a thread can
+    // only be held back, so one of all that ran faster shows that the thread alone was held back
+    // (on a busy machine, by what ran on its processor between its turns): measured alone only,
+    // the single rate fell up to a fifth below a thread of all, and their ratio overstated the
+    // scaling.
+    figures.cpuSingle = std::max(alone, all.fastestThread);
     phases.Lap("all processors");
     gpuHalf.WaitForSetUp();
     phases.Lap("waiting for the GPU set-up");

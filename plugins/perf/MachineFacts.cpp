@@ -14,7 +14,8 @@ namespace
 {
 
 // Bump when the workload or what the cache keeps of it changes, so figures of the old one are
-// measured again (4: each GPU's display adapter; 5: one processor measured first, alone).
+// measured again (4: each GPU's display adapter; 5: one processor measured first, alone, and
+// its figure at least the fastest thread's of all).
 const int WorkloadVersion = 5;
 
 std::string Text(const Detection::IResultDatabase& results, const char* keyFormat, ...)
