@@ -6,8 +6,10 @@
 #include "platform/posix/SqliteStatement.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <sqlite3.h>
+#include <thread>
 
 namespace platform
 {
@@ -258,12 +260,37 @@ long RegistryHive::OpenFile(bool* onDisk)
     }
     // WAL: readers never wait for the writer. FULL: a commit is on disk before it is reported,
     // so neither a killed process nor a lost machine takes back a write that succeeded.
-    result = Execute("PRAGMA journal_mode = WAL");
+    result = SwitchToWriteAheadLog();
     if (result == ERROR_SUCCESS)
     {
         result = Execute("PRAGMA synchronous = FULL");
     }
     return result == ERROR_SUCCESS ? Initialize() : result;
+}
+
+// The switch needs the file to itself. While another process holds its write lock (a second
+// writer opening the same fresh file), SQLite answers "busy" at once instead of waiting, since
+// two readers that both want to write would wait for each other: the switch is tried again until
+// the busy timeout. It holds no lock between tries, and a try after the other switched finds the
+// log in use already.
+long RegistryHive::SwitchToWriteAheadLog()
+{
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(BusyTimeoutMilliseconds);
+    for (;;)
+    {
+        const int result =
+            sqlite3_exec(connection, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
+        if (result == SQLITE_OK)
+        {
+            return ERROR_SUCCESS;
+        }
+        if ((result & 0xff) != SQLITE_BUSY || std::chrono::steady_clock::now() >= deadline)
+        {
+            return Fail(result);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 // Reads only the header and the schema, so nothing is written to a file we refuse.

@@ -57,6 +57,7 @@ private:
     long OpenFile(bool* onDisk);
     long Connect(const std::string& name, int flags);
     long OpenEmpty();
+    long SwitchToWriteAheadLog();
     long Check();
     long Initialize();
 

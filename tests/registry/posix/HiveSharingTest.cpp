@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 namespace
@@ -105,6 +107,52 @@ TEST(HiveSharingTest, TwoProcessesWritingAtOnceLoseNothing)
     EXPECT_EQ(ERROR_NO_MORE_ITEMS, platform::EnumerateRegistryKey(common, 20, &name));
     EXPECT_EQ(ERROR_SUCCESS, platform::CloseRegistryKey(common));
     EXPECT_EQ(ERROR_SUCCESS, platform::CloseRegistryKey(shared));
+}
+
+// Another program holds the write lock of a hive that has no contents yet, as a second writer does
+// while it opens the same fresh file, and lets it go a moment later. Opening the hive for writing
+// waits for it: SQLite answers the switch to its write-ahead log "busy" at once there, without
+// waiting, as it would deadlock two readers that both want to write.
+TEST(HiveSharingTest, OpeningAFreshHiveWaitsForAnotherWriterOfIt)
+{
+    TempFolder folder;
+    const std::string hive = folder.Path("registry.sqlite");
+    EnvironmentOverride location("HWPROBE_REGISTRY", hive.c_str());
+    const int made = open(hive.c_str(), O_CREAT | O_EXCL | O_WRONLY, 0600);
+    ASSERT_GE(made, 0);
+    close(made);
+
+    int locked[2];
+    ASSERT_EQ(0, pipe(locked));
+    const pid_t holder = StartChild(
+        [&]
+        {
+            close(locked[0]);
+            sqlite3* connection = nullptr;
+            if (sqlite3_open_v2(hive.c_str(), &connection, SQLITE_OPEN_READWRITE, nullptr) !=
+                    SQLITE_OK ||
+                sqlite3_exec(connection, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+            {
+                return 2;
+            }
+            close(locked[1]);
+            usleep(300 * 1000);
+            const int ended = sqlite3_exec(connection, "ROLLBACK", nullptr, nullptr, nullptr);
+            sqlite3_close(connection);
+            return ended == SQLITE_OK ? 0 : 3;
+        });
+    ASSERT_GT(holder, 0);
+    close(locked[1]);
+    char ignored = 0;
+    ASSERT_EQ(0, read(locked[0], &ignored, 1)); // the holder has the lock
+    close(locked[0]);
+
+    HKEY key = nullptr;
+    EXPECT_EQ(ERROR_SUCCESS,
+              platform::CreateRegistryKey(HKEY_CURRENT_USER, SharedPath, KEY_ALL_ACCESS, &key));
+    EXPECT_EQ(0, WaitForChild(holder));
+    EXPECT_EQ(ERROR_SUCCESS, platform::CloseRegistryKey(key));
+    EXPECT_EQ("ok", IntegrityCheck(hive));
 }
 
 } // namespace
