@@ -5,6 +5,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -42,12 +45,12 @@ TEST_F(RecursiveLockTest, AThreadStartedWhileTheLockIsHeldWaitsForItsRelease)
     EXPECT_TRUE(entered);
 }
 
-// Every thread enters twice and bumps a plain counter: a lost update means two owners at once.
-TEST_F(RecursiveLockTest, ThreadsNeverHoldItTogether)
+// Runs `round` `rounds` times on each of `threadCount` threads. A thread left asleep on the lock
+// for good (a release that missed it) stops the process at the deadline, well before the test
+// timeout, and says why.
+void RunOnThreads(int threadCount, int rounds, const std::function<void()>& round)
 {
-    const int threadCount = 4;
-    const int rounds = 20000;
-    long counter = 0;
+    std::atomic<int> finished{0};
     std::vector<std::thread> threads;
     for (int t = 0; t < threadCount; ++t)
     {
@@ -56,17 +59,60 @@ TEST_F(RecursiveLockTest, ThreadsNeverHoldItTogether)
             {
                 for (int i = 0; i < rounds; ++i)
                 {
-                    platform::ScopedLock outer(lock);
-                    platform::ScopedLock inner(lock);
-                    const long seen = counter;
-                    counter = seen + 1;
+                    round();
                 }
+                ++finished;
             });
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (finished < threadCount && std::chrono::steady_clock::now() < deadline)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (finished < threadCount)
+    {
+        std::fprintf(stderr,
+                     "%d of %d threads are still waiting for the lock: a wake-up was lost.\n",
+                     threadCount - finished.load(), threadCount);
+        std::abort();
     }
     for (std::thread& thread : threads)
     {
         thread.join();
     }
+}
+
+// Every thread enters twice and bumps a plain counter: a lost update means two owners at once.
+TEST_F(RecursiveLockTest, ThreadsNeverHoldItTogether)
+{
+    const int threadCount = 4;
+    const int rounds = 20000;
+    long counter = 0;
+    RunOnThreads(threadCount, rounds,
+                 [&]
+                 {
+                     platform::ScopedLock outer(lock);
+                     platform::ScopedLock inner(lock);
+                     const long seen = counter;
+                     counter = seen + 1;
+                 });
+    EXPECT_EQ(long(threadCount) * rounds, counter);
+}
+
+// Each owner holds the lock long past a waiter's spinning, so the waiters go to sleep on nearly
+// every round and every release must wake one of them.
+TEST_F(RecursiveLockTest, EverySleepingWaiterIsWokenByARelease)
+{
+    const int threadCount = 4;
+    const int rounds = 300;
+    long counter = 0;
+    RunOnThreads(threadCount, rounds,
+                 [&]
+                 {
+                     platform::ScopedLock hold(lock);
+                     std::this_thread::sleep_for(std::chrono::microseconds(20));
+                     ++counter;
+                 });
     EXPECT_EQ(long(threadCount) * rounds, counter);
 }
 
