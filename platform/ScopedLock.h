@@ -9,7 +9,14 @@ namespace platform
 class ScopedLock
 {
 public:
+    enum Adopt
+    {
+        AlreadyEntered
+    };
+
     explicit ScopedLock(RecursiveLock& lock) : lock(lock) { lock.Enter(); }
+    // Takes over a lock the caller has entered.
+    ScopedLock(RecursiveLock& lock, Adopt) : lock(lock) {}
     ~ScopedLock() { lock.Leave(); }
     ScopedLock(const ScopedLock&) = delete;
     ScopedLock& operator=(const ScopedLock&) = delete;

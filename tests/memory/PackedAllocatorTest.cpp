@@ -71,11 +71,11 @@ TEST_F(PackedAllocatorTest, ALargeBlockIsFiledFullAndItsRunReturnedWhenFreed)
 {
     void* block = packed.Malloc(26 * Page);
     ASSERT_NE(nullptr, block);
-    EXPECT_EQ(1u, packed.FullPages().Count());
-    EXPECT_EQ(0u, packed.FreePages().Count());
+    EXPECT_EQ(1u, packed.FullPageCount());
+    EXPECT_EQ(0u, packed.FreePageCount());
     EXPECT_EQ(packed.Statistics().pages, packed.Statistics().pagesFull);
     packed.Free(block);
-    EXPECT_EQ(0u, packed.FullPages().Count());
+    EXPECT_EQ(0u, packed.FullPageCount());
     EXPECT_EQ(0u, packed.Statistics().pagesFull);
     EXPECT_EQ(0u, pages.PagesInUse());
 }
@@ -86,7 +86,7 @@ TEST_F(PackedAllocatorTest, ATooShortRemainderIsHandedOutWithTheBlock)
     void* block = packed.Malloc(area - 32);
     ASSERT_NE(nullptr, block);
     EXPECT_EQ(area - 16, SizeOf(block));
-    EXPECT_EQ(1u, packed.FullPages().Count());
+    EXPECT_EQ(1u, packed.FullPageCount());
 }
 
 TEST_F(PackedAllocatorTest, PagesMoveBetweenTheTreesAcrossTheThreshold)
@@ -95,12 +95,12 @@ TEST_F(PackedAllocatorTest, PagesMoveBetweenTheTreesAcrossTheThreshold)
     const uint32_t rest = area - 2016;
     // Leaves 176 bytes: at most the threshold, so the page is full.
     void* second = packed.Malloc(rest - 16 - 176);
-    EXPECT_EQ(1u, packed.FullPages().Count());
+    EXPECT_EQ(1u, packed.FullPageCount());
     EXPECT_EQ(4u, packed.Statistics().pagesFull);
 
     packed.Free(first);
-    EXPECT_EQ(0u, packed.FullPages().Count());
-    EXPECT_EQ(1u, packed.FreePages().Count());
+    EXPECT_EQ(0u, packed.FullPageCount());
+    EXPECT_EQ(1u, packed.FreePageCount());
     EXPECT_EQ(0u, packed.Statistics().pagesFull);
     // Filed again under its new largest range, it serves the next request.
     void* third = packed.Malloc(1000);

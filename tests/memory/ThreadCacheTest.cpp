@@ -11,6 +11,7 @@
 #include "common/src/base/memory/PageManager.h"
 #include "common/src/base/memory/PoolAllocator.h"
 #include "tests/base/ReportCapture.h"
+#include "tests/memory/ThreadSignals.h"
 
 #include <gtest/gtest.h>
 
@@ -25,52 +26,6 @@
 
 namespace
 {
-
-// Lets threads wait until another one opens it.
-class Gate
-{
-public:
-    void Open()
-    {
-        std::lock_guard<std::mutex> hold(mutex);
-        open = true;
-        opened.notify_all();
-    }
-    void Wait()
-    {
-        std::unique_lock<std::mutex> hold(mutex);
-        opened.wait(hold, [this] { return open; });
-    }
-
-private:
-    std::mutex mutex;
-    std::condition_variable opened;
-    bool open = false;
-};
-
-// Counts threads in; Wait returns once all have arrived.
-class Arrivals
-{
-public:
-    explicit Arrivals(int expected) : expected(expected) {}
-    void Arrive()
-    {
-        std::lock_guard<std::mutex> hold(mutex);
-        ++arrived;
-        changed.notify_all();
-    }
-    void Wait()
-    {
-        std::unique_lock<std::mutex> hold(mutex);
-        changed.wait(hold, [this] { return arrived == expected; });
-    }
-
-private:
-    std::mutex mutex;
-    std::condition_variable changed;
-    const int expected;
-    int arrived = 0;
-};
 
 // Sizes whose slots are 16, 112 and 256 bytes, enough blocks of each to fill a thread's cache
 // and drain it.

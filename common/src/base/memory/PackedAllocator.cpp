@@ -8,6 +8,7 @@
 #include "common/src/base/memory/PageManager.h"
 #include "common/src/base/memory/Poison.h"
 #include "platform/ScopedLock.h"
+#include "platform/ThreadLocal.h"
 
 #include <algorithm>
 #include <cstring>
@@ -37,15 +38,42 @@ uint32_t RoundUp16(uint32_t value)
 {
     return (value + 15) & ~15u;
 }
+
+// The heap a thread allocates from, plus one (0: none chosen yet), in every packed allocator;
+// new threads are dealt the heaps in turn.
+thread_local uint32_t heapOfThread HWPROBE_STATIC_TLS = 0;
+std::atomic<uint32_t> heapsDealt{0};
+
+// A change of two counts, each of which stays within 0 and 2^32 - 1, as a change of the 64-bit
+// word that holds both: the low half's change is signed, so that its borrow from the high half
+// cancels the wrap of the 32-bit difference.
+uint64_t ChangeOfHalves(uint32_t low, uint32_t high)
+{
+    return uint64_t(int64_t(int32_t(low))) + (uint64_t(high) << 32);
+}
+
+void Raise(std::atomic<uint32_t>& peak, uint32_t value)
+{
+    uint32_t seen = peak.load(std::memory_order_relaxed);
+    while (value > seen && !peak.compare_exchange_weak(seen, value, std::memory_order_relaxed))
+    {
+    }
+}
 } // namespace
 
 PackedAllocator::PackedAllocator(const char* name, uint32_t threshold, PageManager* pageManager)
-    : stats(), categoryId(-1), threshold(threshold),
+    : blockTotals(0), pageTotals(0), peakBlocks(0), peakBytes(0), peakPages(0), peakPagesFull(0),
+      categoryId(-1), threshold(threshold),
       pages(pageManager != nullptr ? pageManager : PageManager::Get())
 {
-    lock.Initialize();
-    freePages.Init(PackedAllocatorPage::Key());
-    fullPages.Init(PackedAllocatorPage::Key());
+    for (PackedHeap& heap : heaps)
+    {
+        heap.lock.Initialize();
+        heap.freePages.Init(PackedAllocatorPage::Key());
+        heap.fullPages.Init(PackedAllocatorPage::Key());
+        heap.blocks = heap.bytes = heap.pages = heap.pagesFull = 0;
+        heap.rising = false;
+    }
     pages->RegisterAllocator(this);
     categoryId = RegisterAllocatorCategory(name);
 }
@@ -55,15 +83,135 @@ PackedAllocator::~PackedAllocator()
     DumpStatistics(2, nullptr, nullptr, nullptr, nullptr);
     FreeAll();
     pages->UnregisterAllocator(this);
-    lock.Destroy();
+    for (PackedHeap& heap : heaps)
+    {
+        heap.lock.Destroy();
+    }
 }
 
-PackedAllocatorPage* PackedAllocator::PageFor(uint32_t need, uint32_t size)
+PackedHeap& PackedAllocator::EnterHeapOfThread()
 {
-    AvlNode* last = freePages.LastNode();
+    uint32_t chosen = heapOfThread;
+    if (chosen == 0)
+    {
+        chosen = heapsDealt.fetch_add(1, std::memory_order_relaxed) % HeapCount + 1;
+        heapOfThread = chosen;
+    }
+    PackedHeap& own = heaps[chosen - 1];
+    if (own.lock.TryEnter())
+    {
+        return own;
+    }
+    // Held by another thread: the first heap that no thread holds serves, and stays this
+    // thread's, so that threads that met on a heap part.
+    for (unsigned int step = 1; step < HeapCount; ++step)
+    {
+        const unsigned int index = (chosen - 1 + step) % HeapCount;
+        if (heaps[index].lock.TryEnter())
+        {
+            heapOfThread = index + 1;
+            return heaps[index];
+        }
+    }
+    own.lock.Enter();
+    return own;
+}
+
+void PackedAllocator::EnterEveryHeap()
+{
+    for (PackedHeap& heap : heaps)
+    {
+        heap.lock.Enter();
+    }
+}
+
+void PackedAllocator::LeaveEveryHeap()
+{
+    for (unsigned int index = HeapCount; index-- > 0;)
+    {
+        heaps[index].lock.Leave();
+    }
+}
+
+void PackedAllocator::TakeIn(PackedHeap& heap)
+{
+    heap.rising = false;
+    if ((heap.blocks | heap.bytes) != 0)
+    {
+        const uint64_t change = ChangeOfHalves(heap.blocks, heap.bytes);
+        const uint64_t total = blockTotals.fetch_add(change, std::memory_order_relaxed) + change;
+        Raise(peakBlocks, static_cast<uint32_t>(total));
+        Raise(peakBytes, static_cast<uint32_t>(total >> 32));
+        heap.blocks = heap.bytes = 0;
+    }
+    if ((heap.pages | heap.pagesFull) != 0)
+    {
+        const uint64_t change = ChangeOfHalves(heap.pages, heap.pagesFull);
+        const uint64_t total = pageTotals.fetch_add(change, std::memory_order_relaxed) + change;
+        Raise(peakPages, static_cast<uint32_t>(total));
+        Raise(peakPagesFull, static_cast<uint32_t>(total >> 32));
+        heap.pages = heap.pagesFull = 0;
+    }
+}
+
+AllocatorStatistics PackedAllocator::StatisticsLocked()
+{
+    for (PackedHeap& heap : heaps)
+    {
+        TakeIn(heap);
+    }
+    const uint64_t blocksNow = blockTotals.load(std::memory_order_relaxed);
+    const uint64_t pagesNow = pageTotals.load(std::memory_order_relaxed);
+    AllocatorStatistics counts{};
+    counts.peakPagesFull = peakPagesFull.load(std::memory_order_relaxed);
+    counts.peakPages = peakPages.load(std::memory_order_relaxed);
+    counts.peakAllocs = peakBlocks.load(std::memory_order_relaxed);
+    counts.peakReqSize = counts.peakUsedSize = peakBytes.load(std::memory_order_relaxed);
+    counts.pagesFull = static_cast<uint32_t>(pagesNow >> 32);
+    counts.pages = static_cast<uint32_t>(pagesNow);
+    counts.allocs = static_cast<uint32_t>(blocksNow);
+    counts.reqSize = counts.usedSize = static_cast<uint32_t>(blocksNow >> 32);
+    return counts;
+}
+
+AllocatorStatistics PackedAllocator::Statistics()
+{
+    EnterEveryHeap();
+    const AllocatorStatistics counts = StatisticsLocked();
+    LeaveEveryHeap();
+    return counts;
+}
+
+uint32_t PackedAllocator::FreePageCount()
+{
+    EnterEveryHeap();
+    uint32_t count = 0;
+    for (const PackedHeap& heap : heaps)
+    {
+        count += heap.freePages.Count();
+    }
+    LeaveEveryHeap();
+    return count;
+}
+
+uint32_t PackedAllocator::FullPageCount()
+{
+    EnterEveryHeap();
+    uint32_t count = 0;
+    for (const PackedHeap& heap : heaps)
+    {
+        count += heap.fullPages.Count();
+    }
+    LeaveEveryHeap();
+    return count;
+}
+
+PackedAllocatorPage* PackedAllocator::PageFor(PackedHeap& heap, uint32_t need, uint32_t size)
+{
+    AvlNode* last = heap.freePages.LastNode();
     if (last != nullptr && PackedAllocatorPage::Of(last)->largestFree >= need)
     {
-        return PackedAllocatorPage::Of(freePages.LowerBound(need));
+        return PackedAllocatorPage::Of(heap.freePages.LowerBound(need));
     }
     // In 64 bits: near 4 GB the sum does not fit 32, and the page manager refuses such a run.
     const uint64_t span = uint64_t(need) + PackedAllocatorPage::BlockAreaOffset - 1;
@@ -74,30 +222,31 @@ PackedAllocatorPage* PackedAllocator::PageFor(uint32_t need, uint32_t size)
         WarnNoPage(size);
         return nullptr;
     }
-    PackedAllocatorPage* page = PackedAllocatorPage::SetUp(memory, count);
-    freePages.Insert(&page->node, reinterpret_cast<uintptr_t>(page));
-    stats.AddPages(count);
+    PackedAllocatorPage* page =
+        PackedAllocatorPage::SetUp(memory, count, static_cast<uint32_t>(&heap - heaps));
+    heap.freePages.Insert(&page->node, reinterpret_cast<uintptr_t>(page));
+    heap.pages += count;
     return page;
 }
 
-void PackedAllocator::RefileAfterCarve(PackedAllocatorPage* page)
+void PackedAllocator::RefileAfterCarve(PackedHeap& heap, PackedAllocatorPage* page)
 {
     const uint32_t largest = page->freeSpace.Largest();
     if (IsFull(page, largest))
     {
-        freePages.Erase(&page->node);
+        heap.freePages.Erase(&page->node);
         page->largestFree = largest;
-        fullPages.Insert(&page->node, reinterpret_cast<uintptr_t>(page));
-        stats.AddPagesFull(page->pageCount);
+        heap.fullPages.Insert(&page->node, reinterpret_cast<uintptr_t>(page));
+        heap.pagesFull += page->pageCount;
     }
     else if (largest != page->largestFree)
     {
-        AvlNode* before = freePages.PrevNode(&page->node);
+        AvlNode* before = heap.freePages.PrevNode(&page->node);
         if (before != nullptr && PackedAllocatorPage::Of(before)->largestFree > largest)
         {
-            freePages.Erase(&page->node);
+            heap.freePages.Erase(&page->node);
             page->largestFree = largest;
-            freePages.Insert(&page->node, reinterpret_cast<uintptr_t>(page));
+            heap.freePages.Insert(&page->node, reinterpret_cast<uintptr_t>(page));
         }
         else
         {
@@ -108,7 +257,6 @@ void PackedAllocator::RefileAfterCarve(PackedAllocatorPage* page)
 
 void* PackedAllocator::Malloc(uint32_t size)
 {
-    platform::ScopedLock hold(lock);
     // A size whose rounded block length does not fit 32 bits can only fail.
     if (size > 0xFFFFFFFFu - HeaderSize - 15)
     {
@@ -116,7 +264,9 @@ void* PackedAllocator::Malloc(uint32_t size)
         return nullptr;
     }
     const uint32_t need = RoundUp16(std::max(size + HeaderSize, MinBlock));
-    PackedAllocatorPage* page = PageFor(need, size);
+    PackedHeap& heap = EnterHeapOfThread();
+    platform::ScopedLock hold(heap.lock, platform::ScopedLock::AlreadyEntered);
+    PackedAllocatorPage* page = PageFor(heap, need, size);
     if (page == nullptr)
     {
         return nullptr;
@@ -128,8 +278,10 @@ void* PackedAllocator::Malloc(uint32_t size)
     block->marker = PackedBlockHeader::Marker;
     block->size = length - HeaderSize;
     ++page->allocCount;
-    stats.AddBlock(block->size, block->size);
-    RefileAfterCarve(page);
+    ++heap.blocks;
+    heap.bytes += block->size;
+    heap.rising = true;
+    RefileAfterCarve(heap, page);
     return block->Payload();
 }
 
@@ -141,38 +293,45 @@ void PackedAllocator::Free(void* p)
     }
     // The block's run is found before the lock: the page map needs none, and the run stays
     // the block's until the block is freed.
+    // So is its heap, which the page keeps for its life.
     PackedAllocatorPage* page = static_cast<PackedAllocatorPage*>(pages->GetRunStart(p));
-    platform::ScopedLock hold(lock);
-    FreeLocked(page, p);
+    PackedHeap& heap = heaps[page->heap];
+    platform::ScopedLock hold(heap.lock);
+    FreeLocked(heap, page, p);
 }
 
-void PackedAllocator::ReleasePage(PackedAllocatorPage* page, bool filedFull)
+void PackedAllocator::ReleasePage(PackedHeap& heap, PackedAllocatorPage* page, bool filedFull)
 {
     if (filedFull)
     {
-        fullPages.Erase(&page->node);
-        stats.RemovePagesFull(page->pageCount);
+        heap.fullPages.Erase(&page->node);
+        heap.pagesFull -= page->pageCount;
     }
     else
     {
-        freePages.Erase(&page->node);
+        heap.freePages.Erase(&page->node);
     }
-    stats.RemovePages(page->pageCount);
+    heap.pages -= page->pageCount;
     pages->FreePages(this, page, page->pageCount);
 }
 
-void PackedAllocator::FreeLocked(PackedAllocatorPage* page, void* p)
+void PackedAllocator::FreeLocked(PackedHeap& heap, PackedAllocatorPage* page, void* p)
 {
+    if (heap.rising)
+    {
+        TakeIn(heap);
+    }
     PackedBlockHeader* block = PackedBlockHeader::Of(p);
     const uint32_t size = block->size;
-    stats.RemoveBlock(size, size);
+    --heap.blocks;
+    heap.bytes -= size;
     const bool wasFull = IsFull(page, page->freeSpace.Largest());
     const uint32_t oldKey = page->largestFree;
     page->freeSpace.Insert(reinterpret_cast<uintptr_t>(block), size + HeaderSize);
     PoisonFreeMemory(reinterpret_cast<char*>(block) + MinBlock, size + HeaderSize - MinBlock);
     if (--page->allocCount == 0)
     {
-        ReleasePage(page, wasFull);
+        ReleasePage(heap, page, wasFull);
         return;
     }
     const uint32_t largest = page->freeSpace.Largest();
@@ -181,7 +340,7 @@ void PackedAllocator::FreeLocked(PackedAllocatorPage* page, void* p)
     {
         return;
     }
-    AvlTree& tree = wasFull ? fullPages : freePages;
+    AvlTree& tree = wasFull ? heap.fullPages : heap.freePages;
     AvlNode* after = tree.NextNode(&page->node);
     const bool orderHolds =
         after == nullptr || PackedAllocatorPage::Of(after)->largestFree >= largest;
@@ -192,10 +351,11 @@ void PackedAllocator::FreeLocked(PackedAllocatorPage* page, void* p)
     }
     tree.Erase(&page->node);
     page->largestFree = largest;
-    (isFull ? fullPages : freePages).Insert(&page->node, reinterpret_cast<uintptr_t>(page));
+    (isFull ? heap.fullPages : heap.freePages)
+        .Insert(&page->node, reinterpret_cast<uintptr_t>(page));
     if (wasFull && !isFull)
     {
-        stats.RemovePagesFull(page->pageCount);
+        heap.pagesFull -= page->pageCount;
     }
 }
 
@@ -237,17 +397,24 @@ void* PackedAllocator::ReallocDebug(void* p, uint32_t size, uint32_t, const char
 
 void PackedAllocator::FreeAll()
 {
-    platform::ScopedLock hold(lock);
-    stats.ClearCurrent();
-    for (AvlTree* tree : {&freePages, &fullPages})
+    EnterEveryHeap();
+    // What was handed out until now still counts toward the peaks.
+    StatisticsLocked();
+    blockTotals.store(0, std::memory_order_relaxed);
+    pageTotals.store(0, std::memory_order_relaxed);
+    for (PackedHeap& heap : heaps)
     {
-        while (AvlNode* node = tree->FirstNode())
+        for (AvlTree* tree : {&heap.freePages, &heap.fullPages})
         {
-            PackedAllocatorPage* page = PackedAllocatorPage::Of(node);
-            tree->Erase(node);
-            pages->FreePages(this, page, page->pageCount);
+            while (AvlNode* node = tree->FirstNode())
+            {
+                PackedAllocatorPage* page = PackedAllocatorPage::Of(node);
+                tree->Erase(node);
+                pages->FreePages(this, page, page->pageCount);
+            }
         }
     }
+    LeaveEveryHeap();
 }
 
 void* PackedAllocator::MoveTo(Allocator* target, void* p, uint32_t size)
@@ -270,7 +437,13 @@ void* PackedAllocator::MoveToDebug(Allocator* target, void* p, uint32_t size, ui
 void PackedAllocator::DumpStatistics(uint32_t flags, const uint32_t*, const uint32_t*,
                                      DebuggerStream* stream, const char* title)
 {
-    platform::ScopedLock hold(lock);
+    EnterEveryHeap();
+    DumpLocked(flags, stream, title);
+    LeaveEveryHeap();
+}
+
+void PackedAllocator::DumpLocked(uint32_t flags, DebuggerStream* stream, const char* title)
+{
     DebuggerStream* out = OpenDump(stream, title);
     if (out == nullptr)
     {
@@ -283,7 +456,7 @@ void PackedAllocator::DumpStatistics(uint32_t flags, const uint32_t*, const uint
                    "\tOverhead per alloc: %u\r\n",
                    self, HeaderSize);
         AllocatorStatistics::PrintHeader(*out, nullptr);
-        stats.PrintRow(*out, nullptr);
+        StatisticsLocked().PrintRow(*out, nullptr);
     }
     if ((flags & 4) != 0)
     {
@@ -291,7 +464,11 @@ void PackedAllocator::DumpStatistics(uint32_t flags, const uint32_t*, const uint
                    "\tOverhead per alloc: %u\r\n",
                    self, HeaderSize);
     }
-    const bool anyPage = freePages.Count() != 0 || fullPages.Count() != 0;
+    bool anyPage = false;
+    for (const PackedHeap& heap : heaps)
+    {
+        anyPage = anyPage || heap.freePages.Count() != 0 || heap.fullPages.Count() != 0;
+    }
     if ((flags & 10) != 0)
     {
         if (anyPage)
@@ -299,11 +476,16 @@ void PackedAllocator::DumpStatistics(uint32_t flags, const uint32_t*, const uint
             out->Print("\r\nDumping page statistics for PackedAllocator " HWPROBE_ADDRESS "\r\n",
                        self);
         }
-        for (const AvlTree* tree : {&freePages, &fullPages})
+        // Every heap's pages that serve requests, then every heap's full ones.
+        for (AvlTree PackedHeap::*trees : {&PackedHeap::freePages, &PackedHeap::fullPages})
         {
-            for (AvlNode* node = tree->FirstNode(); node != nullptr; node = tree->NextNode(node))
+            for (const PackedHeap& heap : heaps)
             {
-                DumpPage(PackedAllocatorPage::Of(node), flags, *out);
+                const AvlTree& tree = heap.*trees;
+                for (AvlNode* node = tree.FirstNode(); node != nullptr; node = tree.NextNode(node))
+                {
+                    DumpPage(PackedAllocatorPage::Of(node), flags, *out);
+                }
             }
         }
         if (anyPage)

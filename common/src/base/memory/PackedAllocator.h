@@ -4,7 +4,9 @@
 #include "common/src/base/memory/AllocatorStatistics.h"
 #include "common/src/base/memory/AvlTree.h"
 #include "common/src/base/memory/PackedAllocatorPage.h"
-#include "platform/RecursiveLock.h"
+#include "common/src/base/memory/PackedHeap.h"
+
+#include <atomic>
 
 namespace vek
 {
@@ -15,9 +17,16 @@ class PageManager;
 // are filed by their largest free range, so a request goes to the page that fits it most
 // tightly; a page whose largest range is at most `threshold` (and every run of 26 pages or
 // more) is filed as full and serves nothing until a free makes room.
+//
+// The pages are spread over heaps (PackedHeap), each under a lock of its own: a thread allocates
+// from the heap it last used, or from one that no other thread holds at the time, and a block is
+// freed into the heap of its page. What a host reads (statistics, dumps, the leak report) is
+// taken under every heap's lock, so it is exact.
 class PackedAllocator : public Allocator
 {
 public:
+    static const unsigned int HeapCount = 16;
+
     // `pages` is the page manager to take pages from (the process's one when null).
     PackedAllocator(const char* name, uint32_t threshold, PageManager* pages = nullptr);
     ~PackedAllocator() override;
@@ -36,28 +45,44 @@ public:
     void* MoveToDebug(Allocator* target, void* p, uint32_t size, uint32_t tag, const char* file,
                       unsigned long line) override;
 
-    const AllocatorStatistics& Statistics() const { return stats; }
-    const AvlTree& FreePages() const { return freePages; }
-    const AvlTree& FullPages() const { return fullPages; }
+    // The counters as they are now, every heap's changes taken in.
+    AllocatorStatistics Statistics();
+    // Pages filed as serving requests, and as full, in all heaps.
+    uint32_t FreePageCount();
+    uint32_t FullPageCount();
 
 private:
     bool IsFull(const PackedAllocatorPage* page, uint32_t largest) const
     {
         return page->pageCount > 25 || largest <= threshold;
     }
-    PackedAllocatorPage* PageFor(uint32_t need, uint32_t size);
-    void RefileAfterCarve(PackedAllocatorPage* page);
-    void FreeLocked(PackedAllocatorPage* page, void* p);
-    void ReleasePage(PackedAllocatorPage* page, bool filedFull);
+    // The calling thread's heap, entered.
+    PackedHeap& EnterHeapOfThread();
+    void EnterEveryHeap();
+    void LeaveEveryHeap();
+    PackedAllocatorPage* PageFor(PackedHeap& heap, uint32_t need, uint32_t size);
+    void RefileAfterCarve(PackedHeap& heap, PackedAllocatorPage* page);
+    void FreeLocked(PackedHeap& heap, PackedAllocatorPage* page, void* p);
+    void ReleasePage(PackedHeap& heap, PackedAllocatorPage* page, bool filedFull);
+    // Adds the heap's changes to the totals and raises the peaks to them (its lock held).
+    void TakeIn(PackedHeap& heap);
+    // The counters with every heap entered.
+    AllocatorStatistics StatisticsLocked();
+    void DumpLocked(uint32_t flags, DebuggerStream* stream, const char* title);
     void DumpPage(PackedAllocatorPage* page, uint32_t flags, DebuggerStream& stream);
 
-    AllocatorStatistics stats;
+    // Totals of what the heaps took in: blocks in the low half, their payload bytes in the high
+    // half; pages in the low half, full pages in the high half.
+    std::atomic<uint64_t> blockTotals;
+    std::atomic<uint64_t> pageTotals;
+    std::atomic<uint32_t> peakBlocks;
+    std::atomic<uint32_t> peakBytes;
+    std::atomic<uint32_t> peakPages;
+    std::atomic<uint32_t> peakPagesFull;
     int categoryId;
-    platform::RecursiveLock lock;
-    AvlTree freePages;
-    AvlTree fullPages;
     uint32_t threshold;
     PageManager* pages;
+    PackedHeap heaps[HeapCount];
 };
 
 } // namespace vek

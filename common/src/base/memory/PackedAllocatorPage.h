@@ -43,8 +43,9 @@ struct PackedAllocatorPage
     uint32_t allocCount;
     uint32_t pageCount;
     uint32_t tailGuard;
+    uint32_t heap; // the allocator's heap the page belongs to
 
-    static PackedAllocatorPage* SetUp(void* memory, uint32_t pageCount);
+    static PackedAllocatorPage* SetUp(void* memory, uint32_t pageCount, uint32_t heap);
     static PackedAllocatorPage* Of(const AvlNode* node)
     {
         return reinterpret_cast<PackedAllocatorPage*>(node->value);
@@ -66,6 +67,7 @@ static_assert(sizeof(void*) != 4 || offsetof(PackedAllocatorPage, largestFree) =
               "32-bit page layout");
 static_assert(sizeof(void*) != 4 || offsetof(PackedAllocatorPage, tailGuard) == 112,
               "32-bit page layout");
+static_assert(sizeof(void*) != 4 || sizeof(PackedAllocatorPage) <= 128, "32-bit page layout");
 
 inline AvlTree::KeyField PackedAllocatorPage::Key()
 {
