@@ -124,6 +124,52 @@ TEST_F(PackedHeapTest, PeaksAreWhatAllThreadsHeldAtOnce)
     EXPECT_EQ(pagesHeld, counts.peakPages);
 }
 
+// Threads that take turns never held their blocks at once: the peak is the most one of them held,
+// whether its blocks were freed on its own thread or on the next one.
+TEST_F(PackedHeapTest, ThreadsTakingTurnsPeakAtTheMostOneOfThemHeld)
+{
+    const int counts[] = {30, 50, 20, 40};
+    std::vector<void*> handedOn;
+    for (int count : counts)
+    {
+        std::thread(
+            [&, count]
+            {
+                for (void* block : handedOn)
+                {
+                    packed.Free(block);
+                }
+                handedOn.clear();
+                std::vector<void*> blocks;
+                for (int i = 0; i < count; ++i)
+                {
+                    blocks.push_back(packed.Malloc(1000));
+                }
+                // Every other thread frees its own blocks, the others leave them to the next.
+                if (count % 20 == 10)
+                {
+                    handedOn = blocks;
+                    return;
+                }
+                for (void* block : blocks)
+                {
+                    packed.Free(block);
+                }
+            })
+            .join();
+    }
+    for (void* block : handedOn)
+    {
+        packed.Free(block);
+    }
+    const vek::AllocatorStatistics statistics = packed.Statistics();
+    EXPECT_EQ(0u, statistics.allocs);
+    EXPECT_EQ(50u, statistics.peakAllocs);
+    void* sample = packed.Malloc(1000);
+    EXPECT_EQ(50u * vek::PackedBlockHeader::Of(sample)->size, statistics.peakUsedSize);
+    packed.Free(sample);
+}
+
 // While threads allocate and free, a reading is taken from every heap at one moment: what the
 // threads hold then, never more than they can hold; once they hold still it is exact.
 TEST_F(PackedHeapTest, StatisticsReadWhileThreadsAllocateAddUp)

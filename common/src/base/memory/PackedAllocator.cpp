@@ -44,12 +44,10 @@ uint32_t RoundUp16(uint32_t value)
 thread_local uint32_t heapOfThread HWPROBE_STATIC_TLS = 0;
 std::atomic<uint32_t> heapsDealt{0};
 
-// A change of two counts, each of which stays within 0 and 2^32 - 1, as a change of the 64-bit
-// word that holds both: the low half's change is signed, so that its borrow from the high half
-// cancels the wrap of the 32-bit difference.
-uint64_t ChangeOfHalves(uint32_t low, uint32_t high)
+// Changes a count that only its heap's lock holder writes.
+void Shift(std::atomic<uint32_t>& count, uint32_t change)
 {
-    return uint64_t(int64_t(int32_t(low))) + (uint64_t(high) << 32);
+    count.store(count.load(std::memory_order_relaxed) + change, std::memory_order_relaxed);
 }
 
 void Raise(std::atomic<uint32_t>& peak, uint32_t value)
@@ -62,16 +60,19 @@ void Raise(std::atomic<uint32_t>& peak, uint32_t value)
 } // namespace
 
 PackedAllocator::PackedAllocator(const char* name, uint32_t threshold, PageManager* pageManager)
-    : blockTotals(0), pageTotals(0), peakBlocks(0), peakBytes(0), peakPages(0), peakPagesFull(0),
-      categoryId(-1), threshold(threshold),
-      pages(pageManager != nullptr ? pageManager : PageManager::Get())
+    : heapsInUse(0), peakBlocks(0), peakBytes(0), peakPages(0), peakPagesFull(0), categoryId(-1),
+      threshold(threshold), pages(pageManager != nullptr ? pageManager : PageManager::Get())
 {
     for (PackedHeap& heap : heaps)
     {
         heap.lock.Initialize();
         heap.freePages.Init(PackedAllocatorPage::Key());
         heap.fullPages.Init(PackedAllocatorPage::Key());
-        heap.blocks = heap.bytes = heap.pages = heap.pagesFull = 0;
+        for (std::atomic<uint32_t>* count :
+             {&heap.blocks, &heap.bytes, &heap.pages, &heap.pagesFull})
+        {
+            count->store(0, std::memory_order_relaxed);
+        }
         heap.rising = false;
     }
     pages->RegisterAllocator(this);
@@ -133,44 +134,48 @@ void PackedAllocator::LeaveEveryHeap()
     }
 }
 
-void PackedAllocator::TakeIn(PackedHeap& heap)
+void PackedAllocator::RaisePeaks()
 {
-    heap.rising = false;
-    if ((heap.blocks | heap.bytes) != 0)
+    // A heap's counts may change while they are read; only a reading under every heap's lock
+    // is of one moment.
+    uint32_t blocks = 0;
+    uint32_t bytes = 0;
+    uint32_t pagesHeld = 0;
+    uint32_t pagesFull = 0;
+    for (uint32_t used = heapsInUse.load(std::memory_order_relaxed); used != 0; used &= used - 1)
     {
-        const uint64_t change = ChangeOfHalves(heap.blocks, heap.bytes);
-        const uint64_t total = blockTotals.fetch_add(change, std::memory_order_relaxed) + change;
-        Raise(peakBlocks, static_cast<uint32_t>(total));
-        Raise(peakBytes, static_cast<uint32_t>(total >> 32));
-        heap.blocks = heap.bytes = 0;
+        const PackedHeap& heap = heaps[__builtin_ctz(used)];
+        blocks += heap.blocks.load(std::memory_order_relaxed);
+        bytes += heap.bytes.load(std::memory_order_relaxed);
+        pagesHeld += heap.pages.load(std::memory_order_relaxed);
+        pagesFull += heap.pagesFull.load(std::memory_order_relaxed);
     }
-    if ((heap.pages | heap.pagesFull) != 0)
-    {
-        const uint64_t change = ChangeOfHalves(heap.pages, heap.pagesFull);
-        const uint64_t total = pageTotals.fetch_add(change, std::memory_order_relaxed) + change;
-        Raise(peakPages, static_cast<uint32_t>(total));
-        Raise(peakPagesFull, static_cast<uint32_t>(total >> 32));
-        heap.pages = heap.pagesFull = 0;
-    }
+    Raise(peakBlocks, blocks);
+    Raise(peakBytes, bytes);
+    Raise(peakPages, pagesHeld);
+    Raise(peakPagesFull, pagesFull);
 }
 
 AllocatorStatistics PackedAllocator::StatisticsLocked()
 {
+    AllocatorStatistics counts{};
     for (PackedHeap& heap : heaps)
     {
-        TakeIn(heap);
+        heap.rising = false;
+        counts.allocs += heap.blocks.load(std::memory_order_relaxed);
+        counts.usedSize += heap.bytes.load(std::memory_order_relaxed);
+        counts.pages += heap.pages.load(std::memory_order_relaxed);
+        counts.pagesFull += heap.pagesFull.load(std::memory_order_relaxed);
     }
-    const uint64_t blocksNow = blockTotals.load(std::memory_order_relaxed);
-    const uint64_t pagesNow = pageTotals.load(std::memory_order_relaxed);
-    AllocatorStatistics counts{};
+    counts.reqSize = counts.usedSize;
+    Raise(peakBlocks, counts.allocs);
+    Raise(peakBytes, counts.usedSize);
+    Raise(peakPages, counts.pages);
+    Raise(peakPagesFull, counts.pagesFull);
     counts.peakPagesFull = peakPagesFull.load(std::memory_order_relaxed);
     counts.peakPages = peakPages.load(std::memory_order_relaxed);
     counts.peakAllocs = peakBlocks.load(std::memory_order_relaxed);
     counts.peakReqSize = counts.peakUsedSize = peakBytes.load(std::memory_order_relaxed);
-    counts.pagesFull = static_cast<uint32_t>(pagesNow >> 32);
-    counts.pages = static_cast<uint32_t>(pagesNow);
-    counts.allocs = static_cast<uint32_t>(blocksNow);
-    counts.reqSize = counts.usedSize = static_cast<uint32_t>(blocksNow >> 32);
     return counts;
 }
 
@@ -225,7 +230,12 @@ PackedAllocatorPage* PackedAllocator::PageFor(PackedHeap& heap, uint32_t need, u
     PackedAllocatorPage* page =
         PackedAllocatorPage::SetUp(memory, count, static_cast<uint32_t>(&heap - heaps));
     heap.freePages.Insert(&page->node, reinterpret_cast<uintptr_t>(page));
-    heap.pages += count;
+    Shift(heap.pages, count);
+    const uint32_t bit = 1u << page->heap;
+    if ((heapsInUse.load(std::memory_order_relaxed) & bit) == 0)
+    {
+        heapsInUse.fetch_or(bit, std::memory_order_relaxed);
+    }
     return page;
 }
 
@@ -237,7 +247,7 @@ void PackedAllocator::RefileAfterCarve(PackedHeap& heap, PackedAllocatorPage* pa
         heap.freePages.Erase(&page->node);
         page->largestFree = largest;
         heap.fullPages.Insert(&page->node, reinterpret_cast<uintptr_t>(page));
-        heap.pagesFull += page->pageCount;
+        Shift(heap.pagesFull, page->pageCount);
     }
     else if (largest != page->largestFree)
     {
@@ -278,8 +288,8 @@ void* PackedAllocator::Malloc(uint32_t size)
     block->marker = PackedBlockHeader::Marker;
     block->size = length - HeaderSize;
     ++page->allocCount;
-    ++heap.blocks;
-    heap.bytes += block->size;
+    Shift(heap.blocks, 1);
+    Shift(heap.bytes, block->size);
     heap.rising = true;
     RefileAfterCarve(heap, page);
     return block->Payload();
@@ -305,13 +315,13 @@ void PackedAllocator::ReleasePage(PackedHeap& heap, PackedAllocatorPage* page, b
     if (filedFull)
     {
         heap.fullPages.Erase(&page->node);
-        heap.pagesFull -= page->pageCount;
+        Shift(heap.pagesFull, 0u - page->pageCount);
     }
     else
     {
         heap.freePages.Erase(&page->node);
     }
-    heap.pages -= page->pageCount;
+    Shift(heap.pages, 0u - page->pageCount);
     pages->FreePages(this, page, page->pageCount);
 }
 
@@ -319,12 +329,14 @@ void PackedAllocator::FreeLocked(PackedHeap& heap, PackedAllocatorPage* page, vo
 {
     if (heap.rising)
     {
-        TakeIn(heap);
+        // This heap's use turns from rising to falling: the moment the totals may peak.
+        heap.rising = false;
+        RaisePeaks();
     }
     PackedBlockHeader* block = PackedBlockHeader::Of(p);
     const uint32_t size = block->size;
-    --heap.blocks;
-    heap.bytes -= size;
+    Shift(heap.blocks, 0u - 1);
+    Shift(heap.bytes, 0u - size);
     const bool wasFull = IsFull(page, page->freeSpace.Largest());
     const uint32_t oldKey = page->largestFree;
     page->freeSpace.Insert(reinterpret_cast<uintptr_t>(block), size + HeaderSize);
@@ -355,7 +367,7 @@ void PackedAllocator::FreeLocked(PackedHeap& heap, PackedAllocatorPage* page, vo
         .Insert(&page->node, reinterpret_cast<uintptr_t>(page));
     if (wasFull && !isFull)
     {
-        heap.pagesFull -= page->pageCount;
+        Shift(heap.pagesFull, 0u - page->pageCount);
     }
 }
 
@@ -400,10 +412,13 @@ void PackedAllocator::FreeAll()
     EnterEveryHeap();
     // What was handed out until now still counts toward the peaks.
     StatisticsLocked();
-    blockTotals.store(0, std::memory_order_relaxed);
-    pageTotals.store(0, std::memory_order_relaxed);
     for (PackedHeap& heap : heaps)
     {
+        for (std::atomic<uint32_t>* count :
+             {&heap.blocks, &heap.bytes, &heap.pages, &heap.pagesFull})
+        {
+            count->store(0, std::memory_order_relaxed);
+        }
         for (AvlTree* tree : {&heap.freePages, &heap.fullPages})
         {
             while (AvlNode* node = tree->FirstNode())

@@ -25,7 +25,7 @@ class PageManager;
 class PackedAllocator : public Allocator
 {
 public:
-    static const unsigned int HeapCount = 16;
+    static const unsigned int HeapCount = 16; // at most the bits of heapsInUse
 
     // `pages` is the page manager to take pages from (the process's one when null).
     PackedAllocator(const char* name, uint32_t threshold, PageManager* pages = nullptr);
@@ -64,17 +64,15 @@ private:
     void RefileAfterCarve(PackedHeap& heap, PackedAllocatorPage* page);
     void FreeLocked(PackedHeap& heap, PackedAllocatorPage* page, void* p);
     void ReleasePage(PackedHeap& heap, PackedAllocatorPage* page, bool filedFull);
-    // Adds the heap's changes to the totals and raises the peaks to them (its lock held).
-    void TakeIn(PackedHeap& heap);
+    // Raises the peaks to the sums of every heap's counts.
+    void RaisePeaks();
     // The counters with every heap entered.
     AllocatorStatistics StatisticsLocked();
     void DumpLocked(uint32_t flags, DebuggerStream* stream, const char* title);
     void DumpPage(PackedAllocatorPage* page, uint32_t flags, DebuggerStream& stream);
 
-    // Totals of what the heaps took in: blocks in the low half, their payload bytes in the high
-    // half; pages in the low half, full pages in the high half.
-    std::atomic<uint64_t> blockTotals;
-    std::atomic<uint64_t> pageTotals;
+    // One bit for each heap that ever had a page: the heaps whose counts add up.
+    std::atomic<uint32_t> heapsInUse;
     std::atomic<uint32_t> peakBlocks;
     std::atomic<uint32_t> peakBytes;
     std::atomic<uint32_t> peakPages;

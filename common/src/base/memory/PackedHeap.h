@@ -3,6 +3,7 @@
 #include "common/src/base/memory/AvlTree.h"
 #include "platform/RecursiveLock.h"
 
+#include <atomic>
 #include <cstdint>
 
 namespace vek
@@ -13,20 +14,19 @@ namespace vek
 // once rarely meet on a lock; a block goes back to the heap of its page, whichever thread frees
 // it.
 //
-// The heap counts what changed since it last added its counts to the allocator's totals (the
-// counts wrap, only their sum means anything). It adds them where a rise turns into a fall,
-// before the fall: only there can a total reach a peak.
+// The heap's counts are written under its lock and read by any thread: where a heap's use turns
+// from rising to falling, the allocator adds up every heap's counts to raise its peaks.
 struct PackedHeap
 {
     platform::RecursiveLock lock;
     AvlTree freePages;
     AvlTree fullPages;
-    // Changes not yet in the totals, under `lock`.
-    uint32_t blocks;
-    uint32_t bytes; // of those blocks' payloads
-    uint32_t pages;
-    uint32_t pagesFull;
-    // Whether anything was added since the changes last went into the totals.
+    // What the heap holds now.
+    std::atomic<uint32_t> blocks;
+    std::atomic<uint32_t> bytes; // of those blocks' payloads
+    std::atomic<uint32_t> pages;
+    std::atomic<uint32_t> pagesFull;
+    // Whether anything was added since the peaks were last raised, under `lock`.
     bool rising;
     // Keeps the next heap's lock off the cache line this heap's thread writes.
     char separation[64];
