@@ -124,6 +124,38 @@ TEST_F(PackedHeapTest, PeaksAreWhatAllThreadsHeldAtOnce)
     EXPECT_EQ(pagesHeld, counts.peakPages);
 }
 
+// A turn of one thread raises the peaks only when its heap holds more than it did whenever they
+// were raised before; each count that reaches a new high alone still raises its peak.
+TEST_F(PackedHeapTest, OneThreadsPeaksAreWhatItHeldThoughMostTurnsRaiseNothing)
+{
+    const auto holdAndFree = [this](int count, uint32_t size)
+    {
+        std::vector<void*> blocks;
+        uint32_t bytes = 0;
+        for (int i = 0; i < count; ++i)
+        {
+            blocks.push_back(packed.Malloc(size));
+            bytes += vek::PackedBlockHeader::Of(blocks.back())->size;
+        }
+        for (void* block : blocks)
+        {
+            packed.Free(block);
+        }
+        return bytes;
+    };
+    holdAndFree(12, 300);
+    for (int round = 0; round < 3; ++round)
+    {
+        holdAndFree(6, 300);
+    }
+    // Fewer blocks in as many pages, but more bytes.
+    const uint32_t mostBytes = holdAndFree(2, 3000);
+    const vek::AllocatorStatistics counts = packed.Statistics();
+    EXPECT_EQ(12u, counts.peakAllocs);
+    EXPECT_EQ(mostBytes, counts.peakUsedSize);
+    EXPECT_EQ(4u, counts.peakPages);
+}
+
 // Threads that take turns never held their blocks at once: the peak is the most one of them held,
 // whether its blocks were freed on its own thread or on the next one.
 TEST_F(PackedHeapTest, ThreadsTakingTurnsPeakAtTheMostOneOfThemHeld)

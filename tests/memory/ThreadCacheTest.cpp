@@ -18,6 +18,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdio>
+#include <initializer_list>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -122,6 +123,48 @@ TEST_F(ThreadCacheTest, PeaksFollowTheBlocksHeldOnOneThread)
     totals = pool->TotalStatistics();
     EXPECT_EQ(0u, totals.allocs);
     EXPECT_EQ(7u, totals.peakAllocs);
+}
+
+// A thread's turn takes its counts in only when it holds more than at any earlier time they were
+// taken in: more blocks, more bytes, more of one class, or anything once the pool has handed out
+// blocks under its lock. Each of those alone still raises its peak.
+TEST_F(ThreadCacheTest, ATurnBelowEveryEarlierHighStillRaisesTheOnePeakItReaches)
+{
+    struct Blocks
+    {
+        int count;
+        uint32_t size;
+    };
+    const auto holdAndFree = [this](std::initializer_list<Blocks> held)
+    {
+        std::vector<void*> blocks;
+        for (const Blocks& kind : held)
+        {
+            for (int i = 0; i < kind.count; ++i)
+            {
+                blocks.push_back(hybrid->Malloc(kind.size));
+            }
+        }
+        FreeAll(blocks);
+    };
+    holdAndFree({{12, 16}});
+    holdAndFree({{2, 256}});
+    // No more blocks than before, none of a class more than before, but more bytes.
+    holdAndFree({{10, 16}, {2, 256}});
+    // Fewer blocks and bytes, but more of a class than before.
+    holdAndFree({{5, 32}});
+    // As many blocks of the thread's as before, with one more from the pool's own lock.
+    void* locked = pool->Malloc(16);
+    holdAndFree({{12, 16}});
+    pool->Free(locked);
+
+    const vek::AllocatorStatistics totals = pool->TotalStatistics();
+    EXPECT_EQ(0u, totals.allocs);
+    EXPECT_EQ(13u, totals.peakAllocs);
+    EXPECT_EQ(10u * 16 + 2 * 256, totals.peakUsedSize);
+    EXPECT_EQ(5u, pool->ClassStatistics(1).peakAllocs);
+    EXPECT_EQ(2u, pool->ClassStatistics(15).peakAllocs);
+    EXPECT_EQ(13u, pool->ClassStatistics(0).peakAllocs);
 }
 
 // While threads allocate, every reading adds up; once they hold still it is exact, and so is

@@ -57,6 +57,18 @@ void Raise(std::atomic<uint32_t>& peak, uint32_t value)
     {
     }
 }
+
+// Raises `highest` to `count`; true when that is a new high.
+bool RaiseHighest(uint32_t& highest, const std::atomic<uint32_t>& count)
+{
+    const uint32_t now = count.load(std::memory_order_relaxed);
+    if (now <= highest)
+    {
+        return false;
+    }
+    highest = now;
+    return true;
+}
 } // namespace
 
 PackedAllocator::PackedAllocator(const char* name, uint32_t threshold, PageManager* pageManager)
@@ -74,6 +86,7 @@ PackedAllocator::PackedAllocator(const char* name, uint32_t threshold, PageManag
             count->store(0, std::memory_order_relaxed);
         }
         heap.rising = false;
+        heap.highestBlocks = heap.highestBytes = heap.highestPages = heap.highestPagesFull = 0;
     }
     pages->RegisterAllocator(this);
     categoryId = RegisterAllocatorCategory(name);
@@ -118,26 +131,36 @@ PackedHeap& PackedAllocator::EnterHeapOfThread()
     return own;
 }
 
-void PackedAllocator::EnterEveryHeap()
+PackedAllocator::EveryHeapHeld::EveryHeapHeld(PackedAllocator& allocator) : allocator(allocator)
 {
-    for (PackedHeap& heap : heaps)
+    for (PackedHeap& heap : allocator.heaps)
     {
         heap.lock.Enter();
     }
 }
 
-void PackedAllocator::LeaveEveryHeap()
+PackedAllocator::EveryHeapHeld::~EveryHeapHeld()
 {
     for (unsigned int index = HeapCount; index-- > 0;)
     {
-        heaps[index].lock.Leave();
+        allocator.heaps[index].lock.Leave();
     }
 }
 
-void PackedAllocator::RaisePeaks()
+void PackedAllocator::RaisePeaksAtTurn(PackedHeap& turning)
 {
-    // A heap's counts may change while they are read; only a reading under every heap's lock
-    // is of one moment.
+    turning.rising = false;
+    // Evaluated in full, so that every high is recorded.
+    const bool higher = RaiseHighest(turning.highestBlocks, turning.blocks) |
+                        RaiseHighest(turning.highestBytes, turning.bytes) |
+                        RaiseHighest(turning.highestPages, turning.pages) |
+                        RaiseHighest(turning.highestPagesFull, turning.pagesFull);
+    if (!higher)
+    {
+        return;
+    }
+    // Other heaps' counts may change while they are read; only a reading under every heap's
+    // lock is of one moment.
     uint32_t blocks = 0;
     uint32_t bytes = 0;
     uint32_t pagesHeld = 0;
@@ -181,33 +204,29 @@ AllocatorStatistics PackedAllocator::StatisticsLocked()
 
 AllocatorStatistics PackedAllocator::Statistics()
 {
-    EnterEveryHeap();
-    const AllocatorStatistics counts = StatisticsLocked();
-    LeaveEveryHeap();
-    return counts;
+    EveryHeapHeld hold(*this);
+    return StatisticsLocked();
 }
 
 uint32_t PackedAllocator::FreePageCount()
 {
-    EnterEveryHeap();
+    EveryHeapHeld hold(*this);
     uint32_t count = 0;
     for (const PackedHeap& heap : heaps)
     {
         count += heap.freePages.Count();
     }
-    LeaveEveryHeap();
     return count;
 }
 
 uint32_t PackedAllocator::FullPageCount()
 {
-    EnterEveryHeap();
+    EveryHeapHeld hold(*this);
     uint32_t count = 0;
     for (const PackedHeap& heap : heaps)
     {
         count += heap.fullPages.Count();
     }
-    LeaveEveryHeap();
     return count;
 }
 
@@ -330,8 +349,7 @@ void PackedAllocator::FreeLocked(PackedHeap& heap, PackedAllocatorPage* page, vo
     if (heap.rising)
     {
         // This heap's use turns from rising to falling: the moment the totals may peak.
-        heap.rising = false;
-        RaisePeaks();
+        RaisePeaksAtTurn(heap);
     }
     PackedBlockHeader* block = PackedBlockHeader::Of(p);
     const uint32_t size = block->size;
@@ -409,7 +427,7 @@ void* PackedAllocator::ReallocDebug(void* p, uint32_t size, uint32_t, const char
 
 void PackedAllocator::FreeAll()
 {
-    EnterEveryHeap();
+    EveryHeapHeld hold(*this);
     // What was handed out until now still counts toward the peaks.
     StatisticsLocked();
     for (PackedHeap& heap : heaps)
@@ -429,7 +447,6 @@ void PackedAllocator::FreeAll()
             }
         }
     }
-    LeaveEveryHeap();
 }
 
 void* PackedAllocator::MoveTo(Allocator* target, void* p, uint32_t size)
@@ -452,13 +469,7 @@ void* PackedAllocator::MoveToDebug(Allocator* target, void* p, uint32_t size, ui
 void PackedAllocator::DumpStatistics(uint32_t flags, const uint32_t*, const uint32_t*,
                                      DebuggerStream* stream, const char* title)
 {
-    EnterEveryHeap();
-    DumpLocked(flags, stream, title);
-    LeaveEveryHeap();
-}
-
-void PackedAllocator::DumpLocked(uint32_t flags, DebuggerStream* stream, const char* title)
-{
+    EveryHeapHeld hold(*this);
     DebuggerStream* out = OpenDump(stream, title);
     if (out == nullptr)
     {

@@ -56,19 +56,30 @@ private:
     {
         return page->pageCount > 25 || largest <= threshold;
     }
+    // Holds every heap's lock for the life of a scope.
+    class EveryHeapHeld
+    {
+    public:
+        explicit EveryHeapHeld(PackedAllocator& allocator);
+        ~EveryHeapHeld();
+        EveryHeapHeld(const EveryHeapHeld&) = delete;
+        EveryHeapHeld& operator=(const EveryHeapHeld&) = delete;
+
+    private:
+        PackedAllocator& allocator;
+    };
+
     // The calling thread's heap, entered.
     PackedHeap& EnterHeapOfThread();
-    void EnterEveryHeap();
-    void LeaveEveryHeap();
     PackedAllocatorPage* PageFor(PackedHeap& heap, uint32_t need, uint32_t size);
     void RefileAfterCarve(PackedHeap& heap, PackedAllocatorPage* page);
     void FreeLocked(PackedHeap& heap, PackedAllocatorPage* page, void* p);
     void ReleasePage(PackedHeap& heap, PackedAllocatorPage* page, bool filedFull);
-    // Raises the peaks to the sums of every heap's counts.
-    void RaisePeaks();
+    // Raises the peaks to the sums of every heap's counts, where `turning` (its lock held) holds
+    // more than it did whenever the peaks were raised before.
+    void RaisePeaksAtTurn(PackedHeap& turning);
     // The counters with every heap entered.
     AllocatorStatistics StatisticsLocked();
-    void DumpLocked(uint32_t flags, DebuggerStream* stream, const char* title);
     void DumpPage(PackedAllocatorPage* page, uint32_t flags, DebuggerStream& stream);
 
     // One bit for each heap that ever had a page: the heaps whose counts add up.

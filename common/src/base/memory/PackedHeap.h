@@ -15,7 +15,8 @@ namespace vek
 // it.
 //
 // The heap's counts are written under its lock and read by any thread: where a heap's use turns
-// from rising to falling, the allocator adds up every heap's counts to raise its peaks.
+// from rising to falling while it holds more than it ever did when the peaks were raised, the
+// allocator adds up every heap's counts to raise them.
 struct PackedHeap
 {
     platform::RecursiveLock lock;
@@ -28,6 +29,12 @@ struct PackedHeap
     std::atomic<uint32_t> pagesFull;
     // Whether anything was added since the peaks were last raised, under `lock`.
     bool rising;
+    // The most the heap held of each when it was counted in raising the peaks, under `lock`:
+    // while it holds no more, its turns raise nothing (exactly so with one heap in use).
+    uint32_t highestBlocks;
+    uint32_t highestBytes;
+    uint32_t highestPages;
+    uint32_t highestPagesFull;
     // Keeps the next heap's lock off the cache line this heap's thread writes.
     char separation[64];
 };

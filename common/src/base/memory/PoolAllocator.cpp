@@ -81,7 +81,7 @@ PoolAllocator::PoolAllocator(PageManager* pageManager)
     : classes(), totals(), categoryId(-1),
       pages(pageManager != nullptr ? pageManager : PageManager::Get()),
       serial(lastSerial.fetch_add(1, std::memory_order_relaxed) + 1), caches(nullptr),
-      previousPool(nullptr), nextPool(nullptr)
+      lockedAdds(0), previousPool(nullptr), nextPool(nullptr)
 {
     lock.Initialize();
     for (unsigned int i = 0; i < ClassCount; ++i)
@@ -215,6 +215,7 @@ void* PoolAllocator::Malloc(uint32_t size)
     }
     ClassOfPage(page).stats.AddBlock(page->slotSize, page->slotSize);
     totals.AddBlock(page->slotSize, page->slotSize);
+    lockedAdds.store(lockedAdds.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
     return TakeBlock(page);
 }
 
@@ -358,17 +359,26 @@ void PoolAllocator::FreeTurning(void* p)
     }
     if (cache->Rising())
     {
-        // This thread's use turns from rising to falling: the moment for the peaks. While other
-        // threads hold the lock this thread does not wait for it, and tries again at its next
-        // free: its counts are taken in then, or by whoever holds the lock.
-        if (!lock.TryEnter())
+        // This thread's use turns from rising to falling: the moment for the peaks, if it holds
+        // more than the pool has taken in from it. While other threads hold the lock this thread
+        // does not wait for it, and tries again at its next free: its counts are taken in then,
+        // or by whoever holds the lock.
+        if (!cache->BeyondTakenIn(LockedAdds()))
         {
-            FreePushed(cache, p);
-            return;
+            cache->TakeTurn();
         }
-        cache->TakeTurn();
-        SettleLocked();
-        lock.Leave();
+        else
+        {
+            if (!lock.TryEnter())
+            {
+                FreePushed(cache, p);
+                return;
+            }
+            cache->TakeTurn();
+            SettleLocked();
+            cache->TakenIn(LockedAdds());
+            lock.Leave();
+        }
     }
     FreeCached(p);
 }

@@ -6,6 +6,8 @@
 #include "common/src/base/memory/PoolThreadCache.h"
 #include "platform/RecursiveLock.h"
 
+#include <atomic>
+
 namespace vek
 {
 
@@ -53,6 +55,9 @@ public:
     // cached blocks back in their pages.
     AllocatorStatistics ClassStatistics(unsigned int index);
     AllocatorStatistics TotalStatistics();
+
+    // How many blocks the pool handed out under its lock (not through a cache) so far; it wraps.
+    uint32_t LockedAdds() const { return lockedAdds.load(std::memory_order_relaxed); }
 
     // Every thread's cached blocks back into their pages, in every pool (for readings of the
     // page manager).
@@ -132,6 +137,8 @@ private:
     uint64_t serial;
     // Caches of live threads, under `lock`.
     PoolThreadCache* caches;
+    // Written under `lock`, read by any thread.
+    std::atomic<uint32_t> lockedAdds;
     // Every pool, under PoolThreadCache::LockAll.
     PoolAllocator* previousPool;
     PoolAllocator* nextPool;

@@ -130,10 +130,13 @@ PoolThreadCache* PoolThreadCache::Create(PoolAllocator* pool, uint64_t serial)
     cache->serial = serial;
     cache->access.Initialize();
     cache->rising = 0;
+    cache->heldBlocks = cache->heldBytes = cache->highestBlocks = cache->highestBytes = 0;
+    cache->lockedAddsSeen = pool->LockedAdds();
     for (unsigned int i = 0; i < ClassCount; ++i)
     {
         cache->lists[i] = List{nullptr, 0};
         cache->handedOut[i].store(0, std::memory_order_relaxed);
+        cache->highest[i] = 0;
         cache->settled[i] = 0;
     }
     cache->previousInPool = cache->nextInPool = nullptr;

@@ -3,6 +3,7 @@
 #include "platform/OwnerLock.h"
 #include "platform/ThreadLocal.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 
@@ -89,6 +90,8 @@ public:
     {
         handedOut[index].store(handedOut[index].load(std::memory_order_relaxed) + change,
                                std::memory_order_relaxed);
+        heldBlocks += change;
+        heldBytes += int64_t(change) * ((index + 1) * 16);
         if (change > 0)
         {
             rising |= 1u << index;
@@ -106,6 +109,38 @@ public:
         const bool turned = rising != 0;
         rising = 0;
         return turned;
+    }
+    // Whether this thread holds more blocks, more bytes, or more blocks of a class that rose,
+    // than at any time the pool took its counts in since `lockedAdds` (the pool's count of
+    // blocks handed out under its lock) was what it is: only then can its turn raise a peak.
+    // With one thread that is exact; with several, what the others hold changes meanwhile and
+    // is taken in at their turns. Only the thread calls these.
+    bool BeyondTakenIn(uint32_t lockedAdds) const
+    {
+        if (lockedAdds != lockedAddsSeen || heldBlocks > highestBlocks || heldBytes > highestBytes)
+        {
+            return true;
+        }
+        for (uint32_t classes = rising; classes != 0; classes &= classes - 1)
+        {
+            const unsigned int index = static_cast<unsigned int>(__builtin_ctz(classes));
+            if (static_cast<int32_t>(HandedOut(index)) > highest[index])
+            {
+                return true;
+            }
+        }
+        return false;
+    }
+    // The pool has just taken this thread's counts in (its lock held).
+    void TakenIn(uint32_t lockedAdds)
+    {
+        lockedAddsSeen = lockedAdds;
+        highestBlocks = std::max(highestBlocks, heldBlocks);
+        highestBytes = std::max(highestBytes, heldBytes);
+        for (unsigned int index = 0; index < ClassCount; ++index)
+        {
+            highest[index] = std::max(highest[index], static_cast<int32_t>(HandedOut(index)));
+        }
     }
 
     // Serialises the making and ending of caches with the end of pools: held while a thread's
@@ -133,6 +168,14 @@ private:
     uint32_t rising;
     List lists[ClassCount];
     std::atomic<uint32_t> handedOut[ClassCount];
+    // What the thread handed out less what it took back since the cache was made, and the
+    // highest of those, and of each class's, at a time the pool took them in.
+    int64_t heldBlocks;
+    int64_t heldBytes;
+    int64_t highestBlocks;
+    int64_t highestBytes;
+    int32_t highest[ClassCount];
+    uint32_t lockedAddsSeen;
     // The thread's caches of other pools.
     PoolThreadCache* nextOfThread;
     char separation[64];
