@@ -143,16 +143,18 @@ TEST_F(PackedHeapTest, OneThreadsPeaksAreWhatItHeldThoughMostTurnsRaiseNothing)
         }
         return bytes;
     };
+    // Each phase's peak is read once its blocks are freed: a reading takes in only what is held
+    // then, so only the phase's own turn can have raised it. All of them fit one run of pages.
+    const uint32_t bytesOfTwo = holdAndFree(2, 3000);
+    EXPECT_EQ(bytesOfTwo, packed.Statistics().peakUsedSize);
+    // More blocks, fewer bytes.
     holdAndFree(12, 300);
-    for (int round = 0; round < 3; ++round)
-    {
-        holdAndFree(6, 300);
-    }
-    // Fewer blocks in as many pages, but more bytes.
-    const uint32_t mostBytes = holdAndFree(2, 3000);
+    EXPECT_EQ(12u, packed.Statistics().peakAllocs);
+    // Fewer blocks, more bytes.
+    const uint32_t bytesOfThree = holdAndFree(3, 3000);
     const vek::AllocatorStatistics counts = packed.Statistics();
+    EXPECT_EQ(bytesOfThree, counts.peakUsedSize);
     EXPECT_EQ(12u, counts.peakAllocs);
-    EXPECT_EQ(mostBytes, counts.peakUsedSize);
     EXPECT_EQ(4u, counts.peakPages);
 }
 

@@ -147,24 +147,29 @@ TEST_F(ThreadCacheTest, ATurnBelowEveryEarlierHighStillRaisesTheOnePeakItReaches
         }
         FreeAll(blocks);
     };
+    // Each phase's peak is read once its blocks are freed: a reading takes in only what is held
+    // then, so only the phase's own turn can have raised it.
     holdAndFree({{12, 16}});
+    EXPECT_EQ(12u, pool->TotalStatistics().peakAllocs);
     holdAndFree({{2, 256}});
-    // No more blocks than before, none of a class more than before, but more bytes.
+    EXPECT_EQ(2u * 256, pool->TotalStatistics().peakUsedSize);
+    // No more blocks than before and none of a class more than before, but more bytes.
     holdAndFree({{10, 16}, {2, 256}});
+    EXPECT_EQ(10u * 16 + 2 * 256, pool->TotalStatistics().peakUsedSize);
     // Fewer blocks and bytes, but more of a class than before.
-    holdAndFree({{5, 32}});
-    // As many blocks of the thread's as before, with one more from the pool's own lock.
+    holdAndFree({{10, 32}});
+    EXPECT_EQ(10u, pool->ClassStatistics(1).peakAllocs);
+    // Fewer bytes and none of a class more than before, but more blocks.
+    holdAndFree({{10, 16}, {10, 32}});
+    EXPECT_EQ(20u, pool->TotalStatistics().peakAllocs);
+    // The same blocks of the thread's as before, with one more from the pool's own lock.
     void* locked = pool->Malloc(16);
-    holdAndFree({{12, 16}});
+    holdAndFree({{10, 16}, {10, 32}});
     pool->Free(locked);
-
     const vek::AllocatorStatistics totals = pool->TotalStatistics();
+    EXPECT_EQ(21u, totals.peakAllocs);
     EXPECT_EQ(0u, totals.allocs);
-    EXPECT_EQ(13u, totals.peakAllocs);
-    EXPECT_EQ(10u * 16 + 2 * 256, totals.peakUsedSize);
-    EXPECT_EQ(5u, pool->ClassStatistics(1).peakAllocs);
-    EXPECT_EQ(2u, pool->ClassStatistics(15).peakAllocs);
-    EXPECT_EQ(13u, pool->ClassStatistics(0).peakAllocs);
+    EXPECT_EQ(12u, pool->ClassStatistics(0).peakAllocs);
 }
 
 // While threads allocate, every reading adds up; once they hold still it is exact, and so is

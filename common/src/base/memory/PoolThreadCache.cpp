@@ -130,7 +130,7 @@ PoolThreadCache* PoolThreadCache::Create(PoolAllocator* pool, uint64_t serial)
     cache->serial = serial;
     cache->access.Initialize();
     cache->rising = 0;
-    cache->heldBlocks = cache->heldBytes = cache->highestBlocks = cache->highestBytes = 0;
+    cache->highestBlocks = cache->highestBytes = 0;
     cache->lockedAddsSeen = pool->LockedAdds();
     for (unsigned int i = 0; i < ClassCount; ++i)
     {

@@ -90,8 +90,6 @@ public:
     {
         handedOut[index].store(handedOut[index].load(std::memory_order_relaxed) + change,
                                std::memory_order_relaxed);
-        heldBlocks += change;
-        heldBytes += int64_t(change) * ((index + 1) * 16);
         if (change > 0)
         {
             rising |= 1u << index;
@@ -117,29 +115,35 @@ public:
     // is taken in at their turns. Only the thread calls these.
     bool BeyondTakenIn(uint32_t lockedAdds) const
     {
-        if (lockedAdds != lockedAddsSeen || heldBlocks > highestBlocks || heldBytes > highestBytes)
+        if (lockedAdds != lockedAddsSeen)
         {
             return true;
         }
         for (uint32_t classes = rising; classes != 0; classes &= classes - 1)
         {
             const unsigned int index = static_cast<unsigned int>(__builtin_ctz(classes));
-            if (static_cast<int32_t>(HandedOut(index)) > highest[index])
+            if (Held(index) > highest[index])
             {
                 return true;
             }
         }
-        return false;
+        int64_t blocks = 0;
+        int64_t bytes = 0;
+        Totals(blocks, bytes);
+        return blocks > highestBlocks || bytes > highestBytes;
     }
     // The pool has just taken this thread's counts in (its lock held).
     void TakenIn(uint32_t lockedAdds)
     {
         lockedAddsSeen = lockedAdds;
-        highestBlocks = std::max(highestBlocks, heldBlocks);
-        highestBytes = std::max(highestBytes, heldBytes);
+        int64_t blocks = 0;
+        int64_t bytes = 0;
+        Totals(blocks, bytes);
+        highestBlocks = std::max(highestBlocks, blocks);
+        highestBytes = std::max(highestBytes, bytes);
         for (unsigned int index = 0; index < ClassCount; ++index)
         {
-            highest[index] = std::max(highest[index], static_cast<int32_t>(HandedOut(index)));
+            highest[index] = std::max(highest[index], Held(index));
         }
     }
 
@@ -168,10 +172,20 @@ private:
     uint32_t rising;
     List lists[ClassCount];
     std::atomic<uint32_t> handedOut[ClassCount];
-    // What the thread handed out less what it took back since the cache was made, and the
-    // highest of those, and of each class's, at a time the pool took them in.
-    int64_t heldBlocks;
-    int64_t heldBytes;
+    // What the thread handed out less what it took back since the cache was made, of class
+    // `index`, and of all classes in blocks and bytes; summed where the thread turns, so that
+    // handing out and taking back count nothing more.
+    int32_t Held(unsigned int index) const { return static_cast<int32_t>(HandedOut(index)); }
+    void Totals(int64_t& blocks, int64_t& bytes) const
+    {
+        for (unsigned int index = 0; index < ClassCount; ++index)
+        {
+            blocks += Held(index);
+            bytes += int64_t(Held(index)) * ((index + 1) * 16);
+        }
+    }
+
+    // The highest of those counts at a time the pool took them in.
     int64_t highestBlocks;
     int64_t highestBytes;
     int32_t highest[ClassCount];
