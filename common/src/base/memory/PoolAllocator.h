@@ -21,8 +21,9 @@ class PageManager;
 // of free blocks per class (PoolThreadCache) that it hands out and takes back without the lock,
 // and fills and drains in batches under it. Blocks cached there count as free: the statistics
 // take in every thread's counts whenever they are read or dumped and wherever one thread's use
-// turns from rising to falling (where a peak can be), and every reading of the pages (a dump,
-// the statistics, the end of the pool) first takes the cached blocks back into their pages.
+// turns from rising to falling above all it held before (where a peak can be), and every
+// reading of the pages (a dump, the statistics, the end of the pool) first takes the cached
+// blocks back into their pages.
 class PoolAllocator : public Allocator
 {
 public:
