@@ -210,22 +210,21 @@ AllocatorStatistics PackedAllocator::Statistics()
 
 uint32_t PackedAllocator::FreePageCount()
 {
-    EveryHeapHeld hold(*this);
-    uint32_t count = 0;
-    for (const PackedHeap& heap : heaps)
-    {
-        count += heap.freePages.Count();
-    }
-    return count;
+    return PageCount(&PackedHeap::freePages);
 }
 
 uint32_t PackedAllocator::FullPageCount()
+{
+    return PageCount(&PackedHeap::fullPages);
+}
+
+uint32_t PackedAllocator::PageCount(AvlTree PackedHeap::*trees)
 {
     EveryHeapHeld hold(*this);
     uint32_t count = 0;
     for (const PackedHeap& heap : heaps)
     {
-        count += heap.fullPages.Count();
+        count += (heap.*trees).Count();
     }
     return count;
 }

@@ -69,6 +69,8 @@ private:
         PackedAllocator& allocator;
     };
 
+    // The pages filed in one of the trees, in all heaps.
+    uint32_t PageCount(AvlTree PackedHeap::*trees);
     // The calling thread's heap, entered.
     PackedHeap& EnterHeapOfThread();
     PackedAllocatorPage* PageFor(PackedHeap& heap, uint32_t need, uint32_t size);
