@@ -389,19 +389,6 @@ unsigned int PageManager::FindAllocatorIndex(Allocator* allocator) const
     return NoIndex;
 }
 
-Allocator* PageManager::GetOwner(const void* address) const
-{
-    const unsigned int index =
-        PageMap::OwnerOf(pageMap.Lookup(reinterpret_cast<uintptr_t>(address)));
-    return index < registryCount.load(std::memory_order_acquire) ? registry[index] : nullptr;
-}
-
-void* PageManager::GetRunStart(const void* address) const
-{
-    return reinterpret_cast<void*>(
-        PageMap::RunStartOf(pageMap.Lookup(reinterpret_cast<uintptr_t>(address))) + base);
-}
-
 void PageManager::SetMaxReserved(uintptr_t bytes)
 {
     platform::ScopedLock hold(lock);

@@ -112,4 +112,18 @@ private:
     platform::RecursiveLock lock;
 };
 
+// Inline: every free of the general allocator asks them.
+inline Allocator* PageManager::GetOwner(const void* address) const
+{
+    const unsigned int index =
+        PageMap::OwnerOf(pageMap.Lookup(reinterpret_cast<uintptr_t>(address)));
+    return index < registryCount.load(std::memory_order_acquire) ? registry[index] : nullptr;
+}
+
+inline void* PageManager::GetRunStart(const void* address) const
+{
+    return reinterpret_cast<void*>(
+        PageMap::RunStartOf(pageMap.Lookup(reinterpret_cast<uintptr_t>(address))) + base);
+}
+
 } // namespace vek

@@ -78,18 +78,6 @@ PageMap::Slot* PageMap::ChunkSlot(uintptr_t address, bool create)
     return static_cast<Slot*>(second) + (chunkIndex & (SecondEntries - 1));
 }
 
-PageMap::Entry PageMap::Lookup(uintptr_t address) const
-{
-    Slot* slot = const_cast<PageMap*>(this)->ChunkSlot(address, false);
-    Chunk* chunk =
-        slot != nullptr ? static_cast<Chunk*>(slot->load(std::memory_order_acquire)) : nullptr;
-    if (chunk == nullptr)
-    {
-        return NotManagedEntry;
-    }
-    return chunk->entries[(address >> PageShift) % EntriesPerChunk];
-}
-
 PageMap::Chunk* PageMap::ChunkOf(uintptr_t address)
 {
     return static_cast<Chunk*>(ChunkSlot(address, false)->load(std::memory_order_relaxed));

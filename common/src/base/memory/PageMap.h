@@ -36,8 +36,21 @@ public:
     PageMap();
     ~PageMap();
 
-    // The entry of the page holding `address`; NotManagedEntry when no chunk covers it.
-    Entry Lookup(uintptr_t address) const;
+    // The entry of the page holding `address`; NotManagedEntry when no chunk covers it. Inline:
+    // every free of the general allocator asks it.
+    Entry Lookup(uintptr_t address) const
+    {
+        const uintptr_t chunkIndex = address >> ChunkShift;
+        void* level = top[(chunkIndex >> SecondBits) % TopEntries].load(std::memory_order_acquire);
+        if (!Flat && level != nullptr)
+        {
+            level = static_cast<const Slot*>(level)[chunkIndex & (SecondEntries - 1)].load(
+                std::memory_order_acquire);
+        }
+        const Chunk* chunk = static_cast<const Chunk*>(level);
+        return chunk != nullptr ? chunk->entries[(address >> PageShift) % EntriesPerChunk]
+                                : NotManagedEntry;
+    }
 
     // Marks `count` pages from `first` managed and free, creating chunks as needed. False, with
     // nothing changed, when a chunk cannot be made.
