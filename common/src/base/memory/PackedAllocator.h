@@ -21,7 +21,8 @@ class PageManager;
 // The pages are spread over heaps (PackedHeap), each under a lock of its own: a thread allocates
 // from the heap it last used, or from one that no other thread holds at the time, and a block is
 // freed into the heap of its page. What a host reads (statistics, dumps, the leak report) is
-// taken under every heap's lock, so it is exact.
+// taken under every heap's lock, so the counts in use are exact; the peaks are raised where a
+// heap's use turns from rising to falling (PackedHeap says when).
 class PackedAllocator : public Allocator
 {
 public:
@@ -45,7 +46,7 @@ public:
     void* MoveToDebug(Allocator* target, void* p, uint32_t size, uint32_t tag, const char* file,
                       unsigned long line) override;
 
-    // The counters as they are now, every heap's changes taken in.
+    // The counters as they are now, summed over the heaps with every heap's lock held.
     AllocatorStatistics Statistics();
     // Pages filed as serving requests, and as full, in all heaps.
     uint32_t FreePageCount();
