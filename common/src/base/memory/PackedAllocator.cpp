@@ -80,11 +80,7 @@ PackedAllocator::PackedAllocator(const char* name, uint32_t threshold, PageManag
         heap.lock.Initialize();
         heap.freePages.Init(PackedAllocatorPage::Key());
         heap.fullPages.Init(PackedAllocatorPage::Key());
-        for (std::atomic<uint32_t>* count :
-             {&heap.blocks, &heap.bytes, &heap.pages, &heap.pagesFull})
-        {
-            count->store(0, std::memory_order_relaxed);
-        }
+        heap.ClearCounts();
         heap.rising = false;
         heap.highestBlocks = heap.highestBytes = heap.highestPages = heap.highestPagesFull = 0;
     }
@@ -155,46 +151,44 @@ void PackedAllocator::RaisePeaksAtTurn(PackedHeap& turning)
                         RaiseHighest(turning.highestBytes, turning.bytes) |
                         RaiseHighest(turning.highestPages, turning.pages) |
                         RaiseHighest(turning.highestPagesFull, turning.pagesFull);
-    if (!higher)
+    if (higher)
     {
-        return;
+        // Other heaps' counts may change while they are read.
+        RaisePeaksTo(HeldNow());
     }
-    // Other heaps' counts may change while they are read; only a reading under every heap's
-    // lock is of one moment.
-    uint32_t blocks = 0;
-    uint32_t bytes = 0;
-    uint32_t pagesHeld = 0;
-    uint32_t pagesFull = 0;
+}
+
+AllocatorStatistics PackedAllocator::HeldNow() const
+{
+    AllocatorStatistics held{};
     for (uint32_t used = heapsInUse.load(std::memory_order_relaxed); used != 0; used &= used - 1)
     {
         const PackedHeap& heap = heaps[__builtin_ctz(used)];
-        blocks += heap.blocks.load(std::memory_order_relaxed);
-        bytes += heap.bytes.load(std::memory_order_relaxed);
-        pagesHeld += heap.pages.load(std::memory_order_relaxed);
-        pagesFull += heap.pagesFull.load(std::memory_order_relaxed);
+        held.allocs += heap.blocks.load(std::memory_order_relaxed);
+        held.usedSize += heap.bytes.load(std::memory_order_relaxed);
+        held.pages += heap.pages.load(std::memory_order_relaxed);
+        held.pagesFull += heap.pagesFull.load(std::memory_order_relaxed);
     }
-    Raise(peakBlocks, blocks);
-    Raise(peakBytes, bytes);
-    Raise(peakPages, pagesHeld);
-    Raise(peakPagesFull, pagesFull);
+    held.reqSize = held.usedSize;
+    return held;
+}
+
+void PackedAllocator::RaisePeaksTo(const AllocatorStatistics& held)
+{
+    Raise(peakBlocks, held.allocs);
+    Raise(peakBytes, held.usedSize);
+    Raise(peakPages, held.pages);
+    Raise(peakPagesFull, held.pagesFull);
 }
 
 AllocatorStatistics PackedAllocator::StatisticsLocked()
 {
-    AllocatorStatistics counts{};
     for (PackedHeap& heap : heaps)
     {
         heap.rising = false;
-        counts.allocs += heap.blocks.load(std::memory_order_relaxed);
-        counts.usedSize += heap.bytes.load(std::memory_order_relaxed);
-        counts.pages += heap.pages.load(std::memory_order_relaxed);
-        counts.pagesFull += heap.pagesFull.load(std::memory_order_relaxed);
     }
-    counts.reqSize = counts.usedSize;
-    Raise(peakBlocks, counts.allocs);
-    Raise(peakBytes, counts.usedSize);
-    Raise(peakPages, counts.pages);
-    Raise(peakPagesFull, counts.pagesFull);
+    AllocatorStatistics counts = HeldNow();
+    RaisePeaksTo(counts);
     counts.peakPagesFull = peakPagesFull.load(std::memory_order_relaxed);
     counts.peakPages = peakPages.load(std::memory_order_relaxed);
     counts.peakAllocs = peakBlocks.load(std::memory_order_relaxed);
@@ -431,11 +425,7 @@ void PackedAllocator::FreeAll()
     StatisticsLocked();
     for (PackedHeap& heap : heaps)
     {
-        for (std::atomic<uint32_t>* count :
-             {&heap.blocks, &heap.bytes, &heap.pages, &heap.pagesFull})
-        {
-            count->store(0, std::memory_order_relaxed);
-        }
+        heap.ClearCounts();
         for (AvlTree* tree : {&heap.freePages, &heap.fullPages})
         {
             while (AvlNode* node = tree->FirstNode())

@@ -81,6 +81,10 @@ private:
     // Raises the peaks to the sums of every heap's counts, where `turning` (its lock held) holds
     // more than it did whenever the peaks were raised before.
     void RaisePeaksAtTurn(PackedHeap& turning);
+    // What the heaps in use hold now (allocs, usedSize and reqSize, pages, pagesFull); of one
+    // moment only with every heap's lock held.
+    AllocatorStatistics HeldNow() const;
+    void RaisePeaksTo(const AllocatorStatistics& held);
     // The counters with every heap entered.
     AllocatorStatistics StatisticsLocked();
     void DumpPage(PackedAllocatorPage* page, uint32_t flags, DebuggerStream& stream);

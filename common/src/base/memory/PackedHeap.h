@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <initializer_list>
 
 namespace vek
 {
@@ -35,6 +36,14 @@ struct PackedHeap
     uint32_t highestBytes;
     uint32_t highestPages;
     uint32_t highestPagesFull;
+    void ClearCounts()
+    {
+        for (std::atomic<uint32_t>* count : {&blocks, &bytes, &pages, &pagesFull})
+        {
+            count->store(0, std::memory_order_relaxed);
+        }
+    }
+
     // Keeps the next heap's lock off the cache line this heap's thread writes.
     char separation[64];
 };
