@@ -129,7 +129,7 @@ PerfFigures MeasureMachine(const MachineFacts& facts, WorkloadScale scale)
     phases.Lap("all processors");
     gpuHalf.WaitForSetUp();
     phases.Lap("waiting for the GPU set-up");
-    figures.memoryBandwidth = MeasureMemoryBandwidth(facts.lastLevelCache, scale);
+    figures.memoryBandwidth = MeasureMemoryBandwidth(scale);
     phases.Lap("memory");
     GpuListing gpus = gpuHalf.Finish();
     for (const std::string& problem : gpus.problems)

@@ -15,8 +15,8 @@ namespace
 
 // Bump when the workload or what the cache keeps of it changes, so figures of the old one are
 // measured again (4: each GPU's display adapter; 5: one processor measured first, alone, and
-// its figure at least the fastest thread's of all).
-const int WorkloadVersion = 5;
+// its figure at least the fastest thread's of all; 6: the memory copy past the caches).
+const int WorkloadVersion = 6;
 
 std::string Text(const Detection::IResultDatabase& results, const char* keyFormat, ...)
 {
@@ -46,11 +46,6 @@ MachineFacts MachineFacts::FromResults(const Detection::IResultDatabase& results
     facts.logicalCores = static_cast<uint32_t>(Number(Text(results, ResultKeys::CpuLogicalCores)));
     facts.usableCores = static_cast<uint32_t>(Number(Text(results, ResultKeys::CpuUsableCores)));
     facts.memoryTotal = Number(Text(results, ResultKeys::MemoryTotal));
-    for (int level = 1; level <= 4; ++level)
-    {
-        const uint64_t size = Number(Text(results, ResultKeys::CpuCacheSize, level));
-        facts.lastLevelCache = size > facts.lastLevelCache ? size : facts.lastLevelCache;
-    }
     const uint64_t adapters = Number(Text(results, ResultKeys::DisplayNumAdapters));
     for (int i = 0; i < static_cast<int>(adapters); ++i)
     {

@@ -21,7 +21,6 @@ struct MachineFacts
     uint32_t logicalCores = 0;
     uint32_t usableCores = 0;
     uint64_t memoryTotal = 0;
-    uint64_t lastLevelCache = 0; // bytes of the largest cache level
     // Each display adapter: vendor and device ids, driver, Vulkan driver version.
     std::vector<std::string> adapters;
 

@@ -1,15 +1,15 @@
 #include "plugins/perf/MemoryBenchmark.h"
 
 #include "platform/VirtualMemory.h"
-#include "plugins/perf/Median.h"
+#include "plugins/perf/StreamingCopy.h"
 
 #include <algorithm>
 #include <chrono>
-#include <cstring>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <new>
-#include <vector>
+#include <utility>
 
 namespace Perf
 {
@@ -47,35 +47,30 @@ char* AlignedBuffer(const Region& region, size_t size)
 
 } // namespace
 
-double MeasureMemoryBandwidth(uint64_t lastLevelCache, WorkloadScale scale)
+double MeasureMemoryBandwidth(WorkloadScale scale)
 {
     const bool full = scale == WorkloadScale::Full;
-    const uint64_t wanted = lastLevelCache + lastLevelCache / 2;
-    const size_t size =
-        full ? static_cast<size_t>(std::clamp<uint64_t>(wanted, 16u << 20, 256u << 20)) : 64u << 10;
-    const int repetitions = full ? 5 : 1;
-    // The source is written before timing (untouched pages would all read one page of zeros),
-    // the target by the warm-up copy, so page faults are not timed.
-    const Region sourceRegion = LargeRegion(size);
-    const Region targetRegion = LargeRegion(size);
-    char* const source = AlignedBuffer(sourceRegion, size);
-    char* const target = AlignedBuffer(targetRegion, size);
-    std::memset(source, 1, size);
-    std::vector<double> rates;
-    for (int i = 0; i <= repetitions; ++i)
+    const size_t size = full ? 16u << 20 : 64u << 10;
+    const int repetitions = full ? 15 : 1;
+    const Region firstRegion = LargeRegion(size);
+    const Region secondRegion = LargeRegion(size);
+    char* source = AlignedBuffer(firstRegion, size);
+    char* target = AlignedBuffer(secondRegion, size);
+    // Both buffers are written before timing, so page faults are not timed (an untouched page
+    // would also be read as the one page of zeros).
+    StreamingFill(source, size);
+    StreamingCopy(target, source, size);
+    double best = 0;
+    for (int i = 0; i < repetitions; ++i)
     {
+        std::swap(source, target);
         const auto start = std::chrono::steady_clock::now();
-        std::memcpy(target, source, size);
+        StreamingCopy(target, source, size);
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        // A byte that changes each time, so no copy can be skipped.
-        source[i % size] = static_cast<char>(i);
-        if (i > 0 || !full)
-        {
-            rates.push_back(2.0 * size / seconds / 1e9);
-        }
+        best = std::max(best, 2.0 * size / seconds / 1e9);
     }
-    return Median(rates);
+    return best;
 }
 
 } // namespace Perf

@@ -2,16 +2,14 @@
 
 #include "plugins/perf/WorkloadScale.h"
 
-#include <cstdint>
-
 namespace Perf
 {
 
-// A streaming copy between two buffers, each one and a half times the last-level cache
-// (`lastLevelCache` bytes; at least 16 MiB, since a virtual machine may hide its shared cache,
-// and at most 256 MiB), so neither fits in it. GB/s of
-// bytes read plus bytes written (10^9 bytes), the median of the repetitions after one warm-up
-// copy.
-double MeasureMemoryBandwidth(uint64_t lastLevelCache, WorkloadScale scale);
+// A streaming copy back and forth between two 16 MiB buffers, with stores that bypass the caches:
+// each copy reads what the one before wrote, so it reads from memory however large the caches
+// are, or whether a virtual machine shows them. GB/s of bytes read plus bytes written (10^9
+// bytes), the best of fifteen copies after one warm-up copy: what runs beside a copy (other
+// programs, other machines on the same host) only ever slows it.
+double MeasureMemoryBandwidth(WorkloadScale scale);
 
 } // namespace Perf
