@@ -1,10 +1,10 @@
 #include "plugins/perf/GpuBenchmark.h"
 
 #include "common/src/base/FormatString.h"
+#include "platform/ProcessorTurns.h"
 #include "platform/VirtualMemory.h"
 #include "plugins/common/VulkanLoader.h"
 #include "plugins/display/VulkanSurvey.h"
-#include "plugins/perf/Median.h"
 
 #include <cstdint>
 
@@ -24,7 +24,7 @@ namespace
 
 const uint32_t GroupSize = 64;         // local_size_x of both shaders
 const uint32_t FlopsPerIteration = 64; // eight vec4 multiply-adds
-const int MaxRepetitions = 5;
+const int FullRepetitions = 7;
 const double DispatchSeconds = 0.002; // what one timed dispatch aims to last
 
 uint32_t Scaled(uint32_t count, double factor)
@@ -92,6 +92,7 @@ struct Functions
         HWPROBE_FIND(vkCmdBindDescriptorSets);
         HWPROBE_FIND(vkCmdPushConstants);
         HWPROBE_FIND(vkCmdDispatch);
+        HWPROBE_FIND(vkCmdFillBuffer);
         HWPROBE_FIND(vkCmdPipelineBarrier);
         HWPROBE_FIND(vkCmdWriteTimestamp);
         HWPROBE_FIND(vkCmdResetQueryPool);
@@ -143,6 +144,7 @@ struct Functions
             reinterpret_cast<const void*>(vkCmdBindDescriptorSets),
             reinterpret_cast<const void*>(vkCmdPushConstants),
             reinterpret_cast<const void*>(vkCmdDispatch),
+            reinterpret_cast<const void*>(vkCmdFillBuffer),
             reinterpret_cast<const void*>(vkCmdPipelineBarrier),
             reinterpret_cast<const void*>(vkCmdWriteTimestamp),
             reinterpret_cast<const void*>(vkCmdResetQueryPool),
@@ -191,6 +193,7 @@ struct Functions
     PFN_vkCmdBindDescriptorSets vkCmdBindDescriptorSets;
     PFN_vkCmdPushConstants vkCmdPushConstants;
     PFN_vkCmdDispatch vkCmdDispatch;
+    PFN_vkCmdFillBuffer vkCmdFillBuffer;
     PFN_vkCmdPipelineBarrier vkCmdPipelineBarrier;
     PFN_vkCmdWriteTimestamp vkCmdWriteTimestamp;
     PFN_vkCmdResetQueryPool vkCmdResetQueryPool;
@@ -224,6 +227,7 @@ public:
         CreateBuffer(physical, target);
         CreatePipelines();
         CreateCommands(queueFamily);
+        FillBuffers();
     }
 
     ~DeviceBench()
@@ -257,24 +261,29 @@ public:
     double Gflops()
     {
         const bool full = scale == WorkloadScale::Full;
-        const uint32_t iterations = full ? 256 : 1;
+        uint32_t iterations = full ? 64 : 1;
         uint32_t groups = full ? 64 : 1;
         // Warm-up. Its time does not size the dispatch: a renderer on the processor compiles the
         // shader in its first dispatch, which took it five to ten times as long as the next; sized
         // from it, the dispatches stayed under a millisecond and their figure varied by half.
-        Time(computePipeline, iterations, groups, 1);
-        if (full)
+        TimeOnce(computePipeline, iterations, groups);
+        // Sized to last about two milliseconds from the faster of two warm dispatches, a grid
+        // first (many groups share out evenly over a renderer's workers, each taking whole
+        // groups), then, past the largest grid every device takes, iterations. A few rounds: a
+        // renderer's short first dispatches are mostly the cost of starting them.
+        for (int round = 0; full && round < 3; ++round)
         {
-            // The size that makes one warm dispatch last about two milliseconds.
-            const double warm = Median(Time(computePipeline, iterations, groups, 1));
-            if (warm > 0 && warm < DispatchSeconds)
+            const double warm = Fastest(computePipeline, iterations, groups, 2);
+            if (warm <= 0 || (warm > 0.75 * DispatchSeconds && warm < 1.5 * DispatchSeconds))
             {
-                const double grow = std::ceil(DispatchSeconds / warm);
-                groups = static_cast<uint32_t>(std::min(groups * grow, 65535.0));
+                break;
             }
+            const double work = double(groups) * iterations * DispatchSeconds / warm;
+            groups = static_cast<uint32_t>(std::clamp(work / iterations, 1.0, 65535.0));
+            iterations = static_cast<uint32_t>(std::max(1.0, std::ceil(work / groups)));
         }
-        const double seconds = Median(Time(computePipeline, iterations, groups, Repetitions()));
-        return 1e-9 * groups * GroupSize * iterations * FlopsPerIteration / seconds;
+        const double seconds = Fastest(computePipeline, iterations, groups, Repetitions());
+        return 1e-9 * groups * GroupSize * double(iterations) * FlopsPerIteration / seconds;
     }
 
     double Bandwidth()
@@ -283,24 +292,17 @@ public:
         // Few enough groups that a device emulated on the processor, which pays for each
         // group, is not timed for its bookkeeping; enough for a GPU's memory to be busy.
         const uint32_t groups = std::max<uint32_t>(1, std::min<uint32_t>(count / GroupSize, 1024));
-        // Warm-up over the whole buffers, so that their first use is not timed. A device that
-        // took longer than about 2 ms for it (a renderer on the processor) copies only as much
-        // of them as it does in that time: the five copies took most of the benchmark's time.
-        const double first = Median(Time(bandwidthPipeline, count, groups, 1));
+        // Warm-up over the whole buffers.
+        const double first = TimeOnce(bandwidthPipeline, count, groups);
         if (scale == WorkloadScale::Full && first > DispatchSeconds)
         {
-            // The warm-up paid for the buffers' first use as well, so the part it sized is timed
-            // once more, warm, and sized again (never beyond the whole buffers).
-            const uint32_t whole = count;
+            // A device slower than about 2 ms for the whole buffers (a renderer on the
+            // processor) copies the part it copied in that time, once more untimed first: whole
+            // copies would take most of the benchmark's time.
             count = std::max(groups * GroupSize, Scaled(count, DispatchSeconds / first));
-            const double warm = Median(Time(bandwidthPipeline, count, groups, 1));
-            if (warm > 0 && warm < DispatchSeconds)
-            {
-                count = std::min(whole, Scaled(count, DispatchSeconds / warm));
-            }
+            TimeOnce(bandwidthPipeline, count, groups);
         }
-        const double seconds = Median(Time(bandwidthPipeline, count, groups, Repetitions()));
-        return 2e-9 * 16.0 * count / seconds;
+        return 2e-9 * 16.0 * count / Fastest(bandwidthPipeline, count, groups, Repetitions());
     }
 
 private:
@@ -310,7 +312,7 @@ private:
         VkDeviceMemory memory = VK_NULL_HANDLE;
     };
 
-    int Repetitions() const { return scale == WorkloadScale::Full ? MaxRepetitions : 1; }
+    int Repetitions() const { return scale == WorkloadScale::Full ? FullRepetitions : 1; }
 
     uint32_t FindQueueFamily(VkPhysicalDevice physical) const
     {
@@ -351,7 +353,7 @@ private:
         VkBufferCreateInfo info = {};
         info.sType = VK_STRUCTURE_TYPE_BUFFER_CREATE_INFO;
         info.size = bufferBytes;
-        info.usage = VK_BUFFER_USAGE_STORAGE_BUFFER_BIT;
+        info.usage = VK_BUFFER_USAGE_STORAGE_BUFFER_BIT | VK_BUFFER_USAGE_TRANSFER_DST_BIT;
         info.sharingMode = VK_SHARING_MODE_EXCLUSIVE;
         Check("vkCreateBuffer", f.vkCreateBuffer(device, &info, nullptr, &buffer.buffer));
         VkMemoryRequirements needs;
@@ -505,38 +507,46 @@ private:
         VkQueryPoolCreateInfo queryInfo = {};
         queryInfo.sType = VK_STRUCTURE_TYPE_QUERY_POOL_CREATE_INFO;
         queryInfo.queryType = VK_QUERY_TYPE_TIMESTAMP;
-        queryInfo.queryCount = 2 * MaxRepetitions;
+        queryInfo.queryCount = 2;
         Check("vkCreateQueryPool", f.vkCreateQueryPool(device, &queryInfo, nullptr, &queries));
     }
 
-    // Seconds each of `repetitions` dispatches took by the device's clock. The dispatches are
-    // kept apart by barriers, so none overlaps the next.
-    std::vector<double> Time(VkPipeline pipeline, uint32_t push, uint32_t groups, int repetitions)
+    // Writes both buffers once, while the devices are set up: a buffer never written may be
+    // read from one page of zeros (a renderer on the processor maps its memory so), which no
+    // copy of real data is, and the first writes to a renderer's memory are the system's page
+    // faults, which are not the device's time.
+    void FillBuffers()
+    {
+        BeginCommands();
+        f.vkCmdFillBuffer(commands, source.buffer, 0, VK_WHOLE_SIZE, 0x3f800000u); // 1.0f
+        f.vkCmdFillBuffer(commands, target.buffer, 0, VK_WHOLE_SIZE, 0);
+        Barrier(VK_PIPELINE_STAGE_TRANSFER_BIT, VK_ACCESS_TRANSFER_WRITE_BIT);
+        Submit();
+    }
+
+    // Orders what came before (stage `after`, writes `written`) before the shaders that follow,
+    // in these commands and in later submissions.
+    void Barrier(VkPipelineStageFlags after, VkAccessFlags written)
+    {
+        VkMemoryBarrier barrier = {};
+        barrier.sType = VK_STRUCTURE_TYPE_MEMORY_BARRIER;
+        barrier.srcAccessMask = written;
+        barrier.dstAccessMask = VK_ACCESS_SHADER_READ_BIT | VK_ACCESS_SHADER_WRITE_BIT;
+        f.vkCmdPipelineBarrier(commands, after, VK_PIPELINE_STAGE_COMPUTE_SHADER_BIT, 0, 1,
+                               &barrier, 0, nullptr, 0, nullptr);
+    }
+
+    void BeginCommands()
     {
         VkCommandBufferBeginInfo begin = {};
         begin.sType = VK_STRUCTURE_TYPE_COMMAND_BUFFER_BEGIN_INFO;
         begin.flags = VK_COMMAND_BUFFER_USAGE_ONE_TIME_SUBMIT_BIT;
         Check("vkBeginCommandBuffer", f.vkBeginCommandBuffer(commands, &begin));
-        const uint32_t queryCount = 2 * static_cast<uint32_t>(repetitions);
-        f.vkCmdResetQueryPool(commands, queries, 0, queryCount);
-        f.vkCmdBindPipeline(commands, VK_PIPELINE_BIND_POINT_COMPUTE, pipeline);
-        f.vkCmdBindDescriptorSets(commands, VK_PIPELINE_BIND_POINT_COMPUTE, pipelineLayout, 0, 1,
-                                  &set, 0, nullptr);
-        f.vkCmdPushConstants(commands, pipelineLayout, VK_SHADER_STAGE_COMPUTE_BIT, 0, sizeof(push),
-                             &push);
-        VkMemoryBarrier barrier = {};
-        barrier.sType = VK_STRUCTURE_TYPE_MEMORY_BARRIER;
-        barrier.srcAccessMask = VK_ACCESS_SHADER_WRITE_BIT;
-        barrier.dstAccessMask = VK_ACCESS_SHADER_READ_BIT | VK_ACCESS_SHADER_WRITE_BIT;
-        for (uint32_t i = 0; i < queryCount; i += 2)
-        {
-            f.vkCmdWriteTimestamp(commands, VK_PIPELINE_STAGE_TOP_OF_PIPE_BIT, queries, i);
-            f.vkCmdDispatch(commands, groups, 1, 1);
-            f.vkCmdWriteTimestamp(commands, VK_PIPELINE_STAGE_BOTTOM_OF_PIPE_BIT, queries, i + 1);
-            f.vkCmdPipelineBarrier(commands, VK_PIPELINE_STAGE_COMPUTE_SHADER_BIT,
-                                   VK_PIPELINE_STAGE_COMPUTE_SHADER_BIT, 0, 1, &barrier, 0, nullptr,
-                                   0, nullptr);
-        }
+    }
+
+    // Ends the commands, submits them and waits until the device has run them.
+    void Submit()
+    {
         Check("vkEndCommandBuffer", f.vkEndCommandBuffer(commands));
         VkSubmitInfo submit = {};
         submit.sType = VK_STRUCTURE_TYPE_SUBMIT_INFO;
@@ -544,18 +554,51 @@ private:
         submit.pCommandBuffers = &commands;
         Check("vkQueueSubmit", f.vkQueueSubmit(queue, 1, &submit, VK_NULL_HANDLE));
         Check("vkQueueWaitIdle", f.vkQueueWaitIdle(queue));
-        uint64_t stamps[2 * MaxRepetitions] = {};
+    }
+
+    // Seconds one dispatch took by the device's clock, submitted on its own.
+    double TimeOnce(VkPipeline pipeline, uint32_t push, uint32_t groups)
+    {
+        BeginCommands();
+        f.vkCmdResetQueryPool(commands, queries, 0, 2);
+        f.vkCmdBindPipeline(commands, VK_PIPELINE_BIND_POINT_COMPUTE, pipeline);
+        f.vkCmdBindDescriptorSets(commands, VK_PIPELINE_BIND_POINT_COMPUTE, pipelineLayout, 0, 1,
+                                  &set, 0, nullptr);
+        f.vkCmdPushConstants(commands, pipelineLayout, VK_SHADER_STAGE_COMPUTE_BIT, 0, sizeof(push),
+                             &push);
+        f.vkCmdWriteTimestamp(commands, VK_PIPELINE_STAGE_TOP_OF_PIPE_BIT, queries, 0);
+        f.vkCmdDispatch(commands, groups, 1, 1);
+        f.vkCmdWriteTimestamp(commands, VK_PIPELINE_STAGE_BOTTOM_OF_PIPE_BIT, queries, 1);
+        Barrier(VK_PIPELINE_STAGE_COMPUTE_SHADER_BIT, VK_ACCESS_SHADER_WRITE_BIT);
+        Submit();
+        uint64_t stamps[2] = {};
         Check("vkGetQueryPoolResults",
-              f.vkGetQueryPoolResults(device, queries, 0, queryCount, sizeof(stamps), stamps,
+              f.vkGetQueryPoolResults(device, queries, 0, 2, sizeof(stamps), stamps,
                                       sizeof(uint64_t),
                                       VK_QUERY_RESULT_64_BIT | VK_QUERY_RESULT_WAIT_BIT));
-        std::vector<double> seconds;
-        for (uint32_t i = 0; i < queryCount; i += 2)
+        return static_cast<double>(stamps[1] - stamps[0]) * timestampPeriod * 1e-9;
+    }
+
+    // The fastest of `repetitions` dispatches: what else the device or its processors do at the
+    // time only ever slows one. Each is submitted on its own, from the next processor in turn.
+    // A renderer on the processor hands each of its workers a share of a dispatch as it starts;
+    // where the system has put two of them on one processor, one does both shares while another
+    // processor idles, and the dispatch takes twice as long. The system places the woken workers
+    // by where they and the thread that wakes them last ran, so the placement held for whole
+    // runs of dispatches. On two processors, submitted from one thread, half or more of the
+    // dispatches took twice as long, and six runs in eighty had no faster one; submitted from
+    // each processor in turn, about a fifth did, and no run of eighty had only those.
+    double Fastest(VkPipeline pipeline, uint32_t push, uint32_t groups, int repetitions)
+    {
+        platform::ProcessorTurns turns;
+        double fastest = 0;
+        for (int i = 0; i < repetitions; ++i)
         {
-            const double ticks = static_cast<double>(stamps[i + 1] - stamps[i]);
-            seconds.push_back(ticks * timestampPeriod * 1e-9);
+            turns.Next();
+            const double seconds = TimeOnce(pipeline, push, groups);
+            fastest = i == 0 ? seconds : std::min(fastest, seconds);
         }
-        return seconds;
+        return fastest;
     }
 
     const Functions& f;
