@@ -16,7 +16,8 @@ namespace
 {
 
 const unsigned StepsPerKind = 1024;
-const unsigned TableWords = 4096; // 16 KiB
+const unsigned TableWords = 4096;      // 16 KiB
+const unsigned UnitsPerClockRead = 32; // about 0.3 ms here; a box holds hundreds of units
 
 // A sink the compiler cannot see through, so the work is not optimised away.
 std::atomic<uint64_t> sink{0};
@@ -107,9 +108,9 @@ private:
 };
 
 // Work units per second of processor time of the calling thread, working for `box` seconds
-// of its own processor time (at least one unit). Processor time rather than wall time, so the
-// figures are the machine's and not what other programs left of it: a thread the system
-// holds back neither lowers its own rate nor makes the others wait.
+// of its own processor time (at least one batch of units). Processor time rather than wall time, so
+// the figures are the machine's and not what other programs left of it: a thread the system holds
+// back neither lowers its own rate nor makes the others wait.
 double Rate(double box, uint64_t seed)
 {
     const auto workload = std::make_unique<Workload>(seed);
@@ -122,11 +123,16 @@ double Rate(double box, uint64_t seed)
     {
         start = platform::ThreadProcessorSeconds();
     }
+    // The clock is read after every few units: a read costs a system call, and under Wine a
+    // request to its server, which read after every unit had taken two thirds of the box there.
     double used = 0;
     do
     {
-        workload->RunUnit();
-        ++units;
+        for (unsigned i = 0; i < UnitsPerClockRead; ++i)
+        {
+            workload->RunUnit();
+        }
+        units += UnitsPerClockRead;
         used = platform::ThreadProcessorSeconds() - start;
     } while (used < box);
     sink += workload->Result();
