@@ -288,20 +288,30 @@ public:
 
     double Bandwidth()
     {
-        uint32_t count = static_cast<uint32_t>(bufferBytes / 16);
+        const uint32_t whole = static_cast<uint32_t>(bufferBytes / 16);
         // Few enough groups that a device emulated on the processor, which pays for each
         // group, is not timed for its bookkeeping; enough for a GPU's memory to be busy.
-        const uint32_t groups = std::max<uint32_t>(1, std::min<uint32_t>(count / GroupSize, 1024));
-        // Warm-up over the whole buffers.
-        const double first = TimeOnce(bandwidthPipeline, count, groups);
-        if (scale == WorkloadScale::Full && first > DispatchSeconds)
+        const uint32_t groups = std::max<uint32_t>(1, std::min<uint32_t>(whole / GroupSize, 1024));
+        uint32_t count = whole;
+        if (scale == WorkloadScale::Full)
         {
-            // A device slower than about 2 ms for the whole buffers (a renderer on the
-            // processor) copies the part it copied in that time, once more untimed first: whole
-            // copies would take most of the benchmark's time.
-            count = std::max(groups * GroupSize, Scaled(count, DispatchSeconds / first));
-            TimeOnce(bandwidthPipeline, count, groups);
+            // A device that copies an eighth of the buffers in over an eighth of a millisecond
+            // (a renderer on the processor) copies that eighth: the whole buffers would take it
+            // most of the benchmark's time. An eighth, not the part it copies in a set time:
+            // sized from its first copies, whose time varied twofold, the part varied as much,
+            // and lavapipe's rate with it, by a third (higher for a larger part). A device slower
+            // still copies what it copies in about 2 ms.
+            const uint32_t eighth = std::max(groups * GroupSize, whole / 8);
+            const double warm = Fastest(bandwidthPipeline, eighth, groups, 2);
+            if (warm * 8 > DispatchSeconds / 2)
+            {
+                count = warm > DispatchSeconds
+                            ? std::max(groups * GroupSize, Scaled(eighth, DispatchSeconds / warm))
+                            : eighth;
+            }
         }
+        // Warm-up at the size timed.
+        TimeOnce(bandwidthPipeline, count, groups);
         return 2e-9 * 16.0 * count / Fastest(bandwidthPipeline, count, groups, Repetitions());
     }
 
