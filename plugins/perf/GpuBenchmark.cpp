@@ -209,7 +209,10 @@ struct Functions
 class DeviceBench
 {
 public:
-    DeviceBench(const Functions& f, WorkloadScale scale) : f(f), scale(scale) {}
+    DeviceBench(const Functions& f, WorkloadScale scale, unsigned processors)
+        : f(f), scale(scale), processors(std::max(1u, processors))
+    {
+    }
 
     // Throws, naming the step, when the device refuses one; the destructor then ends what was
     // made.
@@ -292,25 +295,24 @@ public:
         // Few enough groups that a device emulated on the processor, which pays for each
         // group, is not timed for its bookkeeping; enough for a GPU's memory to be busy.
         const uint32_t groups = std::max<uint32_t>(1, std::min<uint32_t>(whole / GroupSize, 1024));
-        uint32_t count = whole;
-        if (scale == WorkloadScale::Full)
+        const bool full = scale == WorkloadScale::Full;
+        // A renderer on the processor copies 1 MiB of each buffer per usable processor (at most
+        // the whole buffers), so that each of its workers copies as much on any machine. Sized
+        // from its first copies instead, whose time varied twofold with where the system had
+        // put its workers, the part varied as much, and lavapipe's rate with it, by a third; a
+        // part sized by its time flipped between sizes from run to run.
+        uint32_t count = onProcessor && full ? std::min(whole, processors * (1u << 16)) : whole;
+        // Warm-up.
+        const double first = TimeOnce(bandwidthPipeline, count, groups);
+        if (full && first > DispatchSeconds && !onProcessor)
         {
-            // A device that copies an eighth of the buffers in over an eighth of a millisecond
-            // (a renderer on the processor) copies that eighth: the whole buffers would take it
-            // most of the benchmark's time. An eighth, not the part it copies in a set time:
-            // sized from its first copies, whose time varied twofold, the part varied as much,
-            // and lavapipe's rate with it, by a third (higher for a larger part). A device slower
-            // still copies what it copies in about 2 ms.
-            const uint32_t eighth = std::max(groups * GroupSize, whole / 8);
-            const double warm = Fastest(bandwidthPipeline, eighth, groups, 2);
-            if (warm * 8 > DispatchSeconds / 2)
-            {
-                count = warm > DispatchSeconds
-                            ? std::max(groups * GroupSize, Scaled(eighth, DispatchSeconds / warm))
-                            : eighth;
-            }
+            // A GPU slower than about 2 ms for the whole buffers copies the part it copied in
+            // that time: whole copies would take most of the benchmark's time.
+            count = std::max(groups * GroupSize, Scaled(count, DispatchSeconds / first));
         }
-        // Warm-up at the size timed.
+        // Twice more untimed at the size timed: lavapipe's rate rose over the first copies of a
+        // part.
+        TimeOnce(bandwidthPipeline, count, groups);
         TimeOnce(bandwidthPipeline, count, groups);
         return 2e-9 * 16.0 * count / Fastest(bandwidthPipeline, count, groups, Repetitions());
     }
@@ -613,6 +615,7 @@ private:
 
     const Functions& f;
     WorkloadScale scale;
+    unsigned processors; // the usable processors, which a renderer on them shares work out to
     float timestampPeriod = 1;
     bool onProcessor = false; // a renderer on the processor, whose memory is this process's
     uint64_t bufferBytes = 0;
@@ -640,8 +643,8 @@ std::string NotBenchmarked(const std::string& device, const std::exception& fail
 
 } // namespace
 
-GpuListing MeasureVulkanDevices(const char* loaderFile, WorkloadScale scale, PhaseClock* phases,
-                                const std::function<void()>& beforeTiming)
+GpuListing MeasureVulkanDevices(const char* loaderFile, WorkloadScale scale, unsigned processors,
+                                PhaseClock* phases, const std::function<void()>& beforeTiming)
 {
     GpuListing listing;
     Probes::VulkanLoader loader(loaderFile);
@@ -681,7 +684,7 @@ GpuListing MeasureVulkanDevices(const char* loaderFile, WorkloadScale scale, Pha
     {
         VkPhysicalDeviceProperties properties;
         f.vkGetPhysicalDeviceProperties(devices[i], &properties);
-        auto bench = std::make_unique<DeviceBench>(f, scale);
+        auto bench = std::make_unique<DeviceBench>(f, scale, processors);
         try
         {
             bench->Prepare(devices[i]);

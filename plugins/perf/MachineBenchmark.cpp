@@ -27,9 +27,9 @@ namespace
 class GpuHalf
 {
 public:
-    explicit GpuHalf(WorkloadScale scale)
+    GpuHalf(WorkloadScale scale, unsigned processors)
         : setUpSignal(setUp.get_future()), mayTime(timingAllowed.get_future().share()),
-          thread([this, scale] { Run(scale); })
+          thread([this, scale, processors] { Run(scale, processors); })
     {
     }
 
@@ -64,11 +64,12 @@ public:
     std::string PhasesText() const { return phases.Text(); }
 
 private:
-    void Run(WorkloadScale scale)
+    void Run(WorkloadScale scale, unsigned processors)
     {
         try
         {
-            listing = MeasureVulkanDevices(Probes::VulkanLoader::PlatformFileName(), scale, &phases,
+            listing = MeasureVulkanDevices(Probes::VulkanLoader::PlatformFileName(), scale,
+                                           processors, &phases,
                                            [this]
                                            {
                                                SignalSetUp();
@@ -117,7 +118,7 @@ PerfFigures MeasureMachine(const MachineFacts& facts, WorkloadScale scale)
     const double alone = MeasureCpuSingle(scale);
     phases.Lap("one processor");
     // All processors while the GPU half sets up: it takes its turns beside the threads.
-    GpuHalf gpuHalf(scale);
+    GpuHalf gpuHalf(scale, threads);
     const AllProcessorRates all = MeasureCpuAll(threads, scale);
     figures.cpuAll = all.total;
     // The one-thread figure is the best rate one thread reached. Beside the others a thread can
