@@ -1,8 +1,8 @@
 // The benchmark probe's own benchmark: 20 detections with the bundled plug-ins beside this
 // program, each measuring afresh (HWPROBE_BENCH=rebench), in a hive of the build tree. Prints
 // the time the benchmark took (median and slowest) and each figure's spread: the difference
-// between its largest and smallest value over its median. Then the median of each phase, from
-// the line the benchmark writes to the detection's log.
+// between its largest and smallest value over its median. Then the median and the slowest of each
+// phase, from the line the benchmark writes to the detection's log.
 
 #include "detection/IApplication.h"
 #include "log/ILogOutput.h"
@@ -136,10 +136,12 @@ int main()
         std::printf("%-22s median %10.4g  spread %5.1f%%\n", key, Median(values),
                     (*range.second - *range.first) / Median(values) * 100);
     }
-    std::printf("phases (median over the runs):\n");
+    std::printf("phases over the runs:                         median    slowest\n");
     for (const std::string& name : phases.order)
     {
-        std::printf("  %-40s %8.1f ms\n", name.c_str(), Median(phases.times[name]));
+        const std::vector<double>& times = phases.times[name];
+        std::printf("  %-40s %8.1f ms %8.1f ms\n", name.c_str(), Median(times),
+                    *std::max_element(times.begin(), times.end()));
     }
     return 0;
 }
