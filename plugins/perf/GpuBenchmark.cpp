@@ -5,6 +5,7 @@
 #include "platform/VirtualMemory.h"
 #include "plugins/common/VulkanLoader.h"
 #include "plugins/display/VulkanSurvey.h"
+#include "plugins/perf/GpuTiming.h"
 
 #include <cstdint>
 
@@ -12,7 +13,6 @@
 #include "plugins/perf/ComputeSpirv.h"
 
 #include <algorithm>
-#include <cmath>
 #include <memory>
 #include <stdexcept>
 
@@ -264,29 +264,28 @@ public:
     double Gflops()
     {
         const bool full = scale == WorkloadScale::Full;
-        uint32_t iterations = full ? 64 : 1;
-        uint32_t groups = full ? 64 : 1;
+        ComputeShape shape = full ? ComputeShape{64, 64} : ComputeShape{1, 1};
         // Warm-up. Its time does not size the dispatch: a renderer on the processor compiles the
         // shader in its first dispatch, which took it five to ten times as long as the next; sized
         // from it, the dispatches stayed under a millisecond and their figure varied by half.
-        TimeOnce(computePipeline, iterations, groups);
+        TimeOnce(computePipeline, shape.iterations, shape.groups);
         // Sized to last about two milliseconds from the faster of two warm dispatches, a grid
         // first (many groups share out evenly over a renderer's workers, each taking whole
-        // groups), then, past the largest grid every device takes, iterations. A few rounds: a
-        // renderer's short first dispatches are mostly the cost of starting them.
+        // groups), then, past the groups the target buffer has a result for, iterations. A
+        // few rounds: a renderer's short first dispatches are mostly the cost of starting them.
         for (int round = 0; full && round < 3; ++round)
         {
-            const double warm = Fastest(computePipeline, iterations, groups, 2);
+            const double warm = Fastest(computePipeline, shape.iterations, shape.groups, 2);
             if (warm <= 0 || (warm > 0.75 * DispatchSeconds && warm < 1.5 * DispatchSeconds))
             {
                 break;
             }
-            const double work = double(groups) * iterations * DispatchSeconds / warm;
-            groups = static_cast<uint32_t>(std::clamp(work / iterations, 1.0, 65535.0));
-            iterations = static_cast<uint32_t>(std::max(1.0, std::ceil(work / groups)));
+            shape = ResizedCompute(shape, warm, DispatchSeconds, MaxComputeGroups());
         }
-        const double seconds = Fastest(computePipeline, iterations, groups, Repetitions());
-        return 1e-9 * groups * GroupSize * double(iterations) * FlopsPerIteration / seconds;
+        const double seconds =
+            Fastest(computePipeline, shape.iterations, shape.groups, Repetitions());
+        return 1e-9 * shape.groups * GroupSize * double(shape.iterations) * FlopsPerIteration /
+               seconds;
     }
 
     double Bandwidth()
@@ -326,7 +325,14 @@ private:
 
     int Repetitions() const { return scale == WorkloadScale::Full ? FullRepetitions : 1; }
 
-    uint32_t FindQueueFamily(VkPhysicalDevice physical) const
+    // The groups whose results the target buffer holds, one vec4 per invocation.
+    uint32_t MaxComputeGroups() const
+    {
+        return static_cast<uint32_t>(bufferBytes / 16 / GroupSize);
+    }
+
+    // A queue family that computes and has timestamps; keeps how many bits they count.
+    uint32_t FindQueueFamily(VkPhysicalDevice physical)
     {
         uint32_t count = 0;
         f.vkGetPhysicalDeviceQueueFamilyProperties(physical, &count, nullptr);
@@ -337,6 +343,7 @@ private:
             if ((families[i].queueFlags & VK_QUEUE_COMPUTE_BIT) != 0 &&
                 families[i].timestampValidBits > 0)
             {
+                timestampBits = families[i].timestampValidBits;
                 return i;
             }
         }
@@ -588,7 +595,8 @@ private:
               f.vkGetQueryPoolResults(device, queries, 0, 2, sizeof(stamps), stamps,
                                       sizeof(uint64_t),
                                       VK_QUERY_RESULT_64_BIT | VK_QUERY_RESULT_WAIT_BIT));
-        return static_cast<double>(stamps[1] - stamps[0]) * timestampPeriod * 1e-9;
+        return static_cast<double>(TimestampTicks(stamps[0], stamps[1], timestampBits)) *
+               timestampPeriod * 1e-9;
     }
 
     // The fastest of `repetitions` dispatches: what else the device or its processors do at the
@@ -617,6 +625,7 @@ private:
     WorkloadScale scale;
     unsigned processors; // the usable processors, which a renderer on them shares work out to
     float timestampPeriod = 1;
+    uint32_t timestampBits = 64;
     bool onProcessor = false; // a renderer on the processor, whose memory is this process's
     uint64_t bufferBytes = 0;
     VkDevice device = VK_NULL_HANDLE;
