@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <new>
@@ -17,49 +16,39 @@ namespace Perf
 namespace
 {
 
-// The large page of x86-64 and of most arm64 kernels.
-const size_t LargePage = 2u << 20;
+using Region = std::unique_ptr<char, std::function<void(char*)>>;
 
-using Region = std::unique_ptr<void, std::function<void(void*)>>;
-
-// A committed region of `size` bytes plus a large page, so that a large-page-aligned buffer of
-// `size` bytes fits inside, backed by large pages where the system allows: first use then
-// faults a few large pages instead of thousands of small ones, which on a virtual machine took
-// most of the benchmark's time.
-Region LargeRegion(size_t size)
+// A committed region of `size` bytes, in the system's small pages. Large pages fault in faster
+// (2 ms for both buffers here), but on a virtual machine their first use now and then took 60 to
+// 110 ms, the host backing memory the machine had not used before; small pages took 15 to 18 ms
+// every time, and the copy's rate was the same. The buffers are written beside the processor's
+// workload, which hides those milliseconds.
+Region CommittedRegion(size_t size)
 {
-    const size_t committed = size + LargePage;
-    void* base = platform::CommitRegion(committed);
+    char* base = static_cast<char*>(platform::CommitRegion(size));
     if (base == nullptr)
     {
         throw std::bad_alloc();
     }
-    return Region(base, [committed](void* region) { platform::ReleaseRegion(region, committed); });
-}
-
-char* AlignedBuffer(const Region& region, size_t size)
-{
-    const uintptr_t base = reinterpret_cast<uintptr_t>(region.get());
-    char* buffer = reinterpret_cast<char*>((base + LargePage - 1) & ~uintptr_t(LargePage - 1));
-    platform::PreferLargePages(buffer, size);
-    return buffer;
+    return Region(base, [size](char* region) { platform::ReleaseRegion(region, size); });
 }
 
 } // namespace
 
-double MeasureMemoryBandwidth(WorkloadScale scale)
+double MeasureMemoryBandwidth(WorkloadScale scale, const std::function<void()>& beforeTiming)
 {
     const bool full = scale == WorkloadScale::Full;
     const size_t size = full ? 16u << 20 : 64u << 10;
     const int repetitions = full ? 15 : 1;
-    const Region firstRegion = LargeRegion(size);
-    const Region secondRegion = LargeRegion(size);
-    char* source = AlignedBuffer(firstRegion, size);
-    char* target = AlignedBuffer(secondRegion, size);
+    const Region firstRegion = CommittedRegion(size);
+    const Region secondRegion = CommittedRegion(size);
+    char* source = firstRegion.get();
+    char* target = secondRegion.get();
     // Both buffers are written before timing, so page faults are not timed (an untouched page
     // would also be read as the one page of zeros).
     StreamingFill(source, size);
     StreamingCopy(target, source, size);
+    beforeTiming();
     double best = 0;
     for (int i = 0; i < repetitions; ++i)
     {
