@@ -20,12 +20,6 @@ AddressRange GetAddressRange();
 // Commits a read-write region of `size` bytes anywhere in the address space; null on failure.
 HWPROBE_API void* CommitRegion(size_t size);
 
-// Asks the system to back a committed region with large pages where it does so without
-// privileges (transparent huge pages on Linux), which spares most page faults of its first use.
-// Only a hint: nothing changes where the system declines. Any range will do: only the whole
-// pages inside it are advised, and only the large-page-aligned parts of those can be backed.
-HWPROBE_API void PreferLargePages(void* base, size_t size);
-
 // Gives a region from CommitRegion back to the system.
 HWPROBE_API void ReleaseRegion(void* base, size_t size);
 

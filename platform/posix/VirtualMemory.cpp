@@ -23,22 +23,6 @@ void* CommitRegion(size_t size)
     return region == MAP_FAILED ? nullptr : region;
 }
 
-void PreferLargePages(void* base, size_t size)
-{
-#ifdef MADV_HUGEPAGE
-    const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
-    const uintptr_t start = (reinterpret_cast<uintptr_t>(base) + page - 1) & ~(page - 1);
-    const uintptr_t end = (reinterpret_cast<uintptr_t>(base) + size) & ~(page - 1);
-    if (end > start)
-    {
-        madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
-    }
-#else
-    (void)base;
-    (void)size;
-#endif
-}
-
 void ReleaseRegion(void* base, size_t size)
 {
     munmap(base, size);

@@ -19,9 +19,6 @@ void* CommitRegion(size_t size)
     return VirtualAlloc(nullptr, size, MEM_COMMIT, PAGE_READWRITE);
 }
 
-// Large pages need the lock-memory privilege, which a player's account does not hold.
-void PreferLargePages(void*, size_t) {}
-
 void ReleaseRegion(void* base, size_t)
 {
     VirtualFree(base, 0, MEM_RELEASE);

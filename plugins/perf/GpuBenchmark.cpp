@@ -2,7 +2,6 @@
 
 #include "common/src/base/FormatString.h"
 #include "platform/ProcessorTurns.h"
-#include "platform/VirtualMemory.h"
 #include "plugins/common/VulkanLoader.h"
 #include "plugins/display/VulkanSurvey.h"
 #include "plugins/perf/GpuTiming.h"
@@ -69,8 +68,6 @@ struct Functions
         HWPROBE_FIND(vkAllocateMemory);
         HWPROBE_FIND(vkFreeMemory);
         HWPROBE_FIND(vkBindBufferMemory);
-        HWPROBE_FIND(vkMapMemory);
-        HWPROBE_FIND(vkUnmapMemory);
         HWPROBE_FIND(vkCreateShaderModule);
         HWPROBE_FIND(vkDestroyShaderModule);
         HWPROBE_FIND(vkCreateDescriptorSetLayout);
@@ -121,8 +118,6 @@ struct Functions
             reinterpret_cast<const void*>(vkAllocateMemory),
             reinterpret_cast<const void*>(vkFreeMemory),
             reinterpret_cast<const void*>(vkBindBufferMemory),
-            reinterpret_cast<const void*>(vkMapMemory),
-            reinterpret_cast<const void*>(vkUnmapMemory),
             reinterpret_cast<const void*>(vkCreateShaderModule),
             reinterpret_cast<const void*>(vkDestroyShaderModule),
             reinterpret_cast<const void*>(vkCreateDescriptorSetLayout),
@@ -170,8 +165,6 @@ struct Functions
     PFN_vkAllocateMemory vkAllocateMemory;
     PFN_vkFreeMemory vkFreeMemory;
     PFN_vkBindBufferMemory vkBindBufferMemory;
-    PFN_vkMapMemory vkMapMemory;
-    PFN_vkUnmapMemory vkUnmapMemory;
     PFN_vkCreateShaderModule vkCreateShaderModule;
     PFN_vkDestroyShaderModule vkDestroyShaderModule;
     PFN_vkCreateDescriptorSetLayout vkCreateDescriptorSetLayout;
@@ -225,7 +218,16 @@ public:
         uint32_t queueFamily = FindQueueFamily(physical);
         CreateDevice(physical, queueFamily);
         const bool full = scale == WorkloadScale::Full;
-        bufferBytes = full ? 16u << 20 : 64u << 10;
+        // A renderer on the processor has buffers of 1 MiB per usable processor (at most 16 MiB),
+        // so that each of its workers copies as much on any machine. Sized from its first copies
+        // instead, whose time varied twofold with where the system had put its workers, the part
+        // copied varied as much, and lavapipe's rate with it, by a third; a part sized by its time
+        // flipped between sizes from run to run. Buffers no larger than that part spare the
+        // set-up the first use of memory it does not copy: 20 ms of the processors' time here.
+        const uint64_t largest = 16u << 20;
+        bufferBytes = !full         ? 64u << 10
+                      : onProcessor ? std::min<uint64_t>(largest, uint64_t(processors) << 20)
+                                    : largest;
         CreateBuffer(physical, source);
         CreateBuffer(physical, target);
         CreatePipelines();
@@ -295,12 +297,7 @@ public:
         // group, is not timed for its bookkeeping; enough for a GPU's memory to be busy.
         const uint32_t groups = std::max<uint32_t>(1, std::min<uint32_t>(whole / GroupSize, 1024));
         const bool full = scale == WorkloadScale::Full;
-        // A renderer on the processor copies 1 MiB of each buffer per usable processor (at most
-        // the whole buffers), so that each of its workers copies as much on any machine. Sized
-        // from its first copies instead, whose time varied twofold with where the system had
-        // put its workers, the part varied as much, and lavapipe's rate with it, by a third; a
-        // part sized by its time flipped between sizes from run to run.
-        uint32_t count = onProcessor && full ? std::min(whole, processors * (1u << 16)) : whole;
+        uint32_t count = whole;
         // Warm-up.
         const double first = TimeOnce(bandwidthPipeline, count, groups);
         if (full && first > DispatchSeconds && !onProcessor)
@@ -407,24 +404,6 @@ private:
         allocation.memoryTypeIndex = chosen;
         Check("vkAllocateMemory", f.vkAllocateMemory(device, &allocation, nullptr, &buffer.memory));
         Check("vkBindBufferMemory", f.vkBindBufferMemory(device, buffer.buffer, buffer.memory, 0));
-        if (onProcessor &&
-            (memory.memoryTypes[chosen].propertyFlags & VK_MEMORY_PROPERTY_HOST_VISIBLE_BIT) != 0)
-        {
-            PreferLargePages(buffer.memory, needs.size);
-        }
-    }
-
-    // A device that renders on the processor keeps its memory in this process: backed by large
-    // pages, the first dispatch that writes a buffer faults a few of them instead of thousands
-    // of small ones, which took most of the bandwidth measurement's time.
-    void PreferLargePages(VkDeviceMemory memory, VkDeviceSize size)
-    {
-        void* mapped = nullptr;
-        if (f.vkMapMemory(device, memory, 0, size, 0, &mapped) == VK_SUCCESS)
-        {
-            platform::PreferLargePages(mapped, static_cast<size_t>(size));
-            f.vkUnmapMemory(device, memory);
-        }
     }
 
     VkPipeline CreatePipeline(const uint32_t* code, size_t bytes)

@@ -22,7 +22,7 @@ struct GpuListing
 // Runs two compute shaders (SPIR-V compiled at build time) on every device and times them
 // with the device's timestamp queries: eight chains of vec4 multiply-adds for GFLOPS, and a
 // copy between two 16 MiB buffers for GB/s (bytes read plus bytes written; a renderer on the
-// processor copies 1 MiB of each per one of the `processors` usable processors). Each figure is the
+// processor has buffers of 1 MiB per one of the `processors` usable processors). Each figure is the
 // fastest of seven dispatches after warm-up ones, each dispatch submitted on its own from the
 // next processor in turn; the compute dispatch is sized to take about two milliseconds, so fast
 // devices are timed as well as slow ones. `loaderFile`: the Vulkan loader, opened for the length
