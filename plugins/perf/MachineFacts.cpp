@@ -17,7 +17,7 @@ namespace
 // measured again (4: each GPU's display adapter; 5: one processor measured first, alone, and
 // its figure at least the fastest thread's of all; 6: the memory copy past the caches, the GPU
 // figures the fastest of dispatches submitted one by one; 7: a GPU's compute dispatch no wider
-// than its buffer).
+// than its buffer, a renderer on the processor's buffers the part it copies).
 const int WorkloadVersion = 7;
 
 std::string Text(const Detection::IResultDatabase& results, const char* keyFormat, ...)
