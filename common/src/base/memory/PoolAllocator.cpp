@@ -36,7 +36,7 @@ struct CacheLimits
     {
         for (unsigned int i = 0; i < PoolAllocator::ClassCount; ++i)
         {
-            const uint32_t blocks = CachedBytes / (16 * (i + 1));
+            const uint32_t blocks = CachedBytes / PoolThreadCache::SlotSize(i);
             limit[i] = blocks < MinCached ? MinCached : blocks > MaxCached ? MaxCached : blocks;
         }
     }
@@ -86,7 +86,7 @@ PoolAllocator::PoolAllocator(PageManager* pageManager)
     lock.Initialize();
     for (unsigned int i = 0; i < ClassCount; ++i)
     {
-        classes[i].slotSize = 16 * (i + 1);
+        classes[i].slotSize = PoolThreadCache::SlotSize(i);
     }
     pages->RegisterAllocator(this);
     categoryId = RegisterAllocatorCategory("PoolAllocator-");

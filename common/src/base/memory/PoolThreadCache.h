@@ -29,6 +29,8 @@ class PoolThreadCache
 {
 public:
     static constexpr unsigned int ClassCount = 16;
+    // The block size of class `index`: 16 bytes apart, from 16.
+    static constexpr uint32_t SlotSize(unsigned int index) { return 16 * (index + 1); }
 
     // The calling thread's cache it used last, if it is for the pool numbered `serial`.
     static PoolThreadCache* Last(uint64_t serial)
@@ -181,7 +183,7 @@ private:
         for (unsigned int index = 0; index < ClassCount; ++index)
         {
             blocks += Held(index);
-            bytes += int64_t(Held(index)) * ((index + 1) * 16);
+            bytes += int64_t(Held(index)) * SlotSize(index);
         }
     }
 
